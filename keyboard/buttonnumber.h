@@ -1,0 +1,23 @@
+#ifndef BUTTONNUMBER_H
+#define BUTTONNUMBER_H
+
+// The device's hardware buttons, as its input library reports them to a host.
+// The keyboard acts on ButtonKeyboard alone (value 1): the button that shows and hides it.
+// Whether the host reports presses, releases or both is the host's affair.
+enum ButtonNumber {
+    ButtonNone = 0,
+    ButtonKeyboard = 1,
+    ButtonUp,
+    ButtonDown,
+    ButtonLeft,
+    ButtonRight,
+    ButtonA,
+    ButtonB,
+    ButtonX,
+    ButtonY,
+    ButtonStart,
+    ButtonSelect,
+    ButtonPower
+};
+
+#endif // BUTTONNUMBER_H

@@ -1,0 +1,30 @@
+#ifndef CLICKSOUND_H
+#define CLICKSOUND_H
+
+#include <QObject>
+#include <QString>
+
+class QSoundEffect;
+
+// The key click: starts a sound file without waiting for it. The player is made on the
+// first click that has a file, so a silent keyboard never touches the audio system.
+class ClickSound : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ClickSound(QObject *parent = nullptr);
+
+    // Plays file, a path resolved against the current directory now; an empty one plays
+    // nothing. A missing or unplayable file is silent.
+    void play(const QString &file);
+
+signals:
+    // Emitted for every click that has a file, also in builds without sound support,
+    // so that a host can add feedback of its own (a buzz, a flash).
+    void played(const QString &file);
+
+private:
+    QSoundEffect *effect = nullptr;
+};
+
+#endif // CLICKSOUND_H

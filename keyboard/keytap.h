@@ -1,0 +1,53 @@
+#ifndef KEYTAP_H
+#define KEYTAP_H
+
+#include <QList>
+
+#include <initializer_list>
+
+class QAbstractButton;
+class QObject;
+class QPixmap;
+class QSignalMapper;
+class QToolButton;
+class QWidget;
+
+// What every build of the keyboard shares on the way from a tap to a key event.
+namespace KeyTap {
+
+// The latched state a tap reads: the first three become the event's modifiers,
+// insert precedes every text key with a Delete press.
+struct Latches
+{
+    bool ctrl;
+    bool shift;
+    bool alt;
+    bool insert;
+};
+
+// True exactly for the 34 key codes whose key events carry an empty text.
+bool isNotTextKey(int keyId);
+
+// Wires each key's clicked() through mapper to keyboard's slot on_btn_clicked(int), with
+// the key's index in keys as the argument.
+void mapKeys(const QList<QToolButton *> &keys, QSignalMapper *mapper, QObject *keyboard);
+
+// Turns a tap on key into key presses for the focus widget of target, then un-checks the
+// release buttons in order. A key without a valid code shows "Key Not Found" instead; the
+// modifier and Print keys send nothing and release nothing. A null target, or one without
+// a focus widget, receives nothing but the tap still completes.
+void tap(const QAbstractButton *key, QWidget *target, Latches latches,
+         std::initializer_list<QAbstractButton *> release);
+
+// Window opacity for a transparency setting in slider units: 20 is opaque, 100 is 0.2.
+float opacityForSlider(int value);
+
+// Shows frame when state is Qt::Checked and hides it otherwise, then repaints keyboard.
+void showKeypad(QWidget *keyboard, QWidget *frame, int state);
+
+// A picture of the whole screen that keyboard is on; null when there is no screen.
+QPixmap grabScreen(const QWidget *keyboard);
+
+} // namespace KeyTap
+
+#endif // KEYTAP_H

@@ -1,0 +1,155 @@
+#include "labelsets.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <QToolButton>
+
+namespace {
+
+struct LetterRow
+{
+    const char *key;
+    const char16_t *latin, *latinUpper, *russian, *russianUpper;
+};
+
+struct DualRow
+{
+    const char *key;
+    const char16_t *plain, *shifted, *russian, *russianUpper;
+};
+
+struct SymbolRow
+{
+    const char *key;
+    const char16_t *plain, *shifted;
+};
+
+const LetterRow letterRows[] = {
+    { "btnQ", u"q", u"Q", u"й", u"Й" }, { "btnW", u"w", u"W", u"ц", u"Ц" },
+    { "btnE", u"e", u"E", u"у", u"У" }, { "btnR", u"r", u"R", u"к", u"К" },
+    { "btnT", u"t", u"T", u"е", u"Е" }, { "btnY", u"y", u"Y", u"н", u"Н" },
+    { "btnU", u"u", u"U", u"г", u"Г" }, { "btnI", u"i", u"I", u"ш", u"Ш" },
+    { "btnO", u"o", u"O", u"щ", u"Щ" }, { "btnP", u"p", u"P", u"з", u"З" },
+    { "btnA", u"a", u"A", u"ф", u"Ф" }, { "btnS", u"s", u"S", u"ы", u"Ы" },
+    { "btnD", u"d", u"D", u"в", u"В" }, { "btnF", u"f", u"F", u"а", u"А" },
+    { "btnG", u"g", u"G", u"п", u"П" }, { "btnH", u"h", u"H", u"р", u"Р" },
+    { "btnJ", u"j", u"J", u"о", u"О" }, { "btnK", u"k", u"K", u"л", u"Л" },
+    { "btnL", u"l", u"L", u"д", u"Д" }, { "btnZ", u"z", u"Z", u"я", u"Я" },
+    { "btnX", u"x", u"X", u"ч", u"Ч" }, { "btnC", u"c", u"C", u"с", u"С" },
+    { "btnV", u"v", u"V", u"м", u"М" }, { "btnB", u"b", u"B", u"и", u"И" },
+    { "btnN", u"n", u"N", u"т", u"Т" }, { "btnM", u"m", u"M", u"ь", u"Ь" },
+};
+
+const DualRow dualRows[] = {
+    { "btnTilt", u"`", u"~", u"ё", u"Ё" },        { "btnStartSquare", u"[", u"{", u"х", u"Х" },
+    { "btnCloseSquare", u"]", u"}", u"ъ", u"Ъ" }, { "btnSemiColon", u";", u":", u"ж", u"Ж" },
+    { "btnSp", u"'", u"\"", u"э", u"Э" },         { "btnComma", u",", u"<", u"б", u"Б" },
+    { "btnPeriod", u".", u">", u"ю", u"Ю" },
+};
+
+const SymbolRow symbolRows[] = {
+    { "btn1", u"1", u"!" },      { "btn2", u"2", u"@" },         { "btn3", u"3", u"#" },
+    { "btn4", u"4", u"$" },      { "btn5", u"5", u"%" },         { "btn6", u"6", u"^" },
+    // A lone '&' would mark a mnemonic; the tap turns "&&" back into "&".
+    { "btn7", u"7", u"&&" },     { "btn8", u"8", u"*" },         { "btn9", u"9", u"(" },
+    { "btn0", u"0", u")" },      { "btnHiphen", u"-", u"_" },    { "btnAssign", u"=", u"+" },
+    { "btnFwdSlash", u"\\", u"|" }, { "btnBcwdSlash", u"/", u"?" },
+};
+
+constexpr int letterCount = int(sizeof letterRows / sizeof *letterRows);
+constexpr int dualCount = int(sizeof dualRows / sizeof *dualRows);
+constexpr int symbolCount = int(sizeof symbolRows / sizeof *symbolRows);
+
+// The tables as QStrings, made once per process and shared by every keyboard.
+struct Labels
+{
+    enum Variant { Plain, Upper, Russian, RussianUpper };
+    QString letter[letterCount][4];
+    QString dual[dualCount][4];
+    QString symbol[symbolCount][2];
+    QHash<QString, int> letterIndex, dualIndex, symbolIndex;
+
+    Labels()
+    {
+        for (int i = 0; i < letterCount; ++i) {
+            const LetterRow &r = letterRows[i];
+            const char16_t *texts[] = { r.latin, r.latinUpper, r.russian, r.russianUpper };
+            for (int v = 0; v < 4; ++v)
+                letter[i][v] = QStringView(texts[v]).toString();
+            letterIndex.insert(QLatin1String(r.key), i);
+        }
+        for (int i = 0; i < dualCount; ++i) {
+            const DualRow &r = dualRows[i];
+            const char16_t *texts[] = { r.plain, r.shifted, r.russian, r.russianUpper };
+            for (int v = 0; v < 4; ++v)
+                dual[i][v] = QStringView(texts[v]).toString();
+            dualIndex.insert(QLatin1String(r.key), i);
+        }
+        for (int i = 0; i < symbolCount; ++i) {
+            symbol[i][0] = QStringView(symbolRows[i].plain).toString();
+            symbol[i][1] = QStringView(symbolRows[i].shifted).toString();
+            symbolIndex.insert(QLatin1String(symbolRows[i].key), i);
+        }
+    }
+};
+
+const Labels &labels()
+{
+    static const Labels table;
+    return table;
+}
+
+void place(QVector<QToolButton *> &found, const QHash<QString, int> &index, QToolButton *key)
+{
+    const auto it = index.constFind(key->objectName());
+    if (it != index.constEnd())
+        found[it.value()] = key;
+}
+
+// Skipping labels that already read right spares the button's relayout and repaint.
+inline void relabel(QToolButton *key, const QString &text)
+{
+    if (key && key->text() != text)
+        key->setText(text);
+}
+
+} // namespace
+
+LabelSets::LabelSets(const QList<QToolButton *> &keys)
+{
+    const Labels &table = labels();
+    letters = QVector<QToolButton *>(letterCount, nullptr);
+    duals = QVector<QToolButton *>(dualCount, nullptr);
+    symbols = QVector<QToolButton *>(symbolCount, nullptr);
+    for (QToolButton *key : keys) {
+        place(letters, table.letterIndex, key);
+        place(duals, table.dualIndex, key);
+        place(symbols, table.symbolIndex, key);
+    }
+}
+
+void LabelSets::setLetters(bool russian, bool upper)
+{
+    const int variant = (russian ? Labels::Russian : Labels::Plain) + (upper ? 1 : 0);
+    for (int i = 0; i < letterCount; ++i)
+        relabel(letters.at(i), labels().letter[i][variant]);
+}
+
+void LabelSets::setDualPunctuation(bool shifted)
+{
+    for (int i = 0; i < dualCount; ++i)
+        relabel(duals.at(i), labels().dual[i][shifted ? Labels::Upper : Labels::Plain]);
+}
+
+void LabelSets::setDualLetters(bool upper)
+{
+    for (int i = 0; i < dualCount; ++i)
+        relabel(duals.at(i), labels().dual[i][upper ? Labels::RussianUpper : Labels::Russian]);
+}
+
+void LabelSets::setSymbols(bool shifted)
+{
+    for (int i = 0; i < symbolCount; ++i)
+        relabel(symbols.at(i), labels().symbol[i][shifted ? 1 : 0]);
+}

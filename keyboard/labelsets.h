@@ -1,0 +1,33 @@
+#ifndef LABELSETS_H
+#define LABELSETS_H
+
+#include <QList>
+#include <QVector>
+
+class QToolButton;
+
+// The label tables of the character keys, and their application to one keyboard's keys.
+// A key's label is the text it types, so Shift, caps lock and the Russian layout are
+// nothing but relabelling. Only labels that differ from the wanted text are set.
+class LabelSets
+{
+public:
+    // Finds the table's keys among keys by object name; keys a form lacks are skipped.
+    explicit LabelSets(const QList<QToolButton *> &keys);
+
+    // The 26 letter keys: Latin or Russian letters, upper or lower case.
+    void setLetters(bool russian, bool upper);
+    // The 7 dual keys as Latin punctuation, shifted or not.
+    void setDualPunctuation(bool shifted);
+    // The 7 dual keys as Russian letters, upper or lower case.
+    void setDualLetters(bool upper);
+    // The 14 symbol keys, shifted or not; the same in both layouts.
+    void setSymbols(bool shifted);
+
+private:
+    QVector<QToolButton *> letters;
+    QVector<QToolButton *> duals;
+    QVector<QToolButton *> symbols;
+};
+
+#endif // LABELSETS_H

@@ -1,0 +1,193 @@
+#include "tapomat.h"
+
+#include "clicksound.h"
+#include "keytap.h"
+#include "labelsets.h"
+#include "screenshotfile.h"
+
+#include <QFontDialog>
+#include <QSignalMapper>
+#include <QTime>
+#include <QToolButton>
+
+// The character keys, in the order the font chooser gives them their font.
+static QToolButton *Ui_Tapomat::*const fontKeys[] = {
+    &Ui_Tapomat::btnTilt,        &Ui_Tapomat::btn1,           &Ui_Tapomat::btn2,
+    &Ui_Tapomat::btn3,           &Ui_Tapomat::btn4,           &Ui_Tapomat::btn5,
+    &Ui_Tapomat::btn6,           &Ui_Tapomat::btn7,           &Ui_Tapomat::btn8,
+    &Ui_Tapomat::btn9,           &Ui_Tapomat::btn0,           &Ui_Tapomat::btnHiphen,
+    &Ui_Tapomat::btnAssign,      &Ui_Tapomat::btnStartSquare, &Ui_Tapomat::btnCloseSquare,
+    &Ui_Tapomat::btnFwdSlash,    &Ui_Tapomat::btnSemiColon,   &Ui_Tapomat::btnSp,
+    &Ui_Tapomat::btnComma,       &Ui_Tapomat::btnPeriod,      &Ui_Tapomat::btnBcwdSlash,
+    &Ui_Tapomat::btnQ,           &Ui_Tapomat::btnW,           &Ui_Tapomat::btnE,
+    &Ui_Tapomat::btnR,           &Ui_Tapomat::btnT,           &Ui_Tapomat::btnY,
+    &Ui_Tapomat::btnU,           &Ui_Tapomat::btnI,           &Ui_Tapomat::btnO,
+    &Ui_Tapomat::btnP,           &Ui_Tapomat::btnA,           &Ui_Tapomat::btnS,
+    &Ui_Tapomat::btnD,           &Ui_Tapomat::btnF,           &Ui_Tapomat::btnG,
+    &Ui_Tapomat::btnH,           &Ui_Tapomat::btnJ,           &Ui_Tapomat::btnK,
+    &Ui_Tapomat::btnL,           &Ui_Tapomat::btnZ,           &Ui_Tapomat::btnX,
+    &Ui_Tapomat::btnC,           &Ui_Tapomat::btnV,           &Ui_Tapomat::btnB,
+    &Ui_Tapomat::btnN,           &Ui_Tapomat::btnM,
+};
+
+Tapomat::Tapomat(QWidget *target)
+    : QWidget(),
+      mapper(nullptr),
+      screenshotDir(QStringLiteral("/mnt/sd")),
+      click(nullptr)
+{
+    setupUi(this);
+    // The top-level layout raises this to the smallest size the form allows.
+    resize(0, 0);
+    setWindowFlags(Qt::Tool);
+    targetWidget = target;
+    capsOn = shiftOn = rusOn = ctrlOn = altOn = insertOn = false;
+    // Depth-first in creation order: the index of a key in this list is its mapping number.
+    const QList<QToolButton *> keys = findChildren<QToolButton *>();
+    labels.reset(new LabelSets(keys));
+    changeTextCaps(false, false);
+    mapper = new QSignalMapper(this);
+    // Raises the slider from 0 to 20, which applies full opacity through the slot.
+    sliderOpacity->setRange(20, 100);
+    buttons = keys;
+    KeyTap::mapKeys(buttons, mapper, this);
+    frameNumPad->setVisible(false);
+    click = new ClickSound(this);
+}
+
+Tapomat::~Tapomat()
+{
+    delete mapper;
+}
+
+void Tapomat::setSoundEnabled(QString file)
+{
+    soundFile = file;
+}
+
+void Tapomat::setSoundDisabled()
+{
+    soundFile = QStringLiteral("");
+}
+
+int Tapomat::getOpacity()
+{
+    return sliderOpacity->value();
+}
+
+void Tapomat::setOpacity(int value)
+{
+    sliderOpacity->setValue(value);
+}
+
+void Tapomat::setScreenshotDirectory(const QString &dir)
+{
+    screenshotDir = dir;
+}
+
+QString Tapomat::screenshotDirectory() const
+{
+    return screenshotDir;
+}
+
+void Tapomat::on_btn_clicked(int btn)
+{
+    if (btn < 0 || btn >= buttons.size())
+        return;
+    click->play(soundFile);
+    KeyTap::tap(buttons.at(btn), targetWidget, { ctrlOn, shiftOn, altOn, insertOn },
+                { btnShiftLeft, btnShiftRight, btnCtrlLeft, btnAltLeft });
+}
+
+void Tapomat::on_btnCaps_toggled(bool checked)
+{
+    Q_UNUSED(checked);
+    rusOn = !rusOn;
+    changeTextCaps(shiftOn, rusOn);
+    capsOn = shiftOn;
+}
+
+void Tapomat::on_btnShiftLeft_toggled(bool checked)
+{
+    shiftOn = checked;
+    changeTextShift(checked);
+    if (!capsOn)
+        changeTextCaps(checked, rusOn);
+}
+
+void Tapomat::on_btnShiftRight_toggled(bool checked)
+{
+    on_btnShiftLeft_toggled(checked);
+}
+
+void Tapomat::on_btnCtrlLeft_toggled(bool checked)
+{
+    ctrlOn = checked;
+}
+
+void Tapomat::on_btnAltLeft_toggled(bool checked)
+{
+    altOn = checked;
+}
+
+void Tapomat::on_btnIns_clicked()
+{
+    insertOn = !insertOn;
+}
+
+void Tapomat::on_btnXTKU_clicked()
+{
+    const QFont chosen = QFontDialog::getFont(nullptr, btnU->font(), nullptr);
+    for (QToolButton *Ui_Tapomat::*key : fontKeys)
+        (this->*key)->setFont(chosen);
+}
+
+void Tapomat::on_btnPrint_clicked()
+{
+    screenshot = QPixmap();
+    screenshot = KeyTap::grabScreen(this);
+    // Failures are silent: without a card, or with a read-only one, the next tap tries again.
+    screenshot.save(screenshotFileName(screenshotDir, QTime::currentTime()));
+}
+
+void Tapomat::joyevent(ButtonNumber button, bool state)
+{
+    Q_UNUSED(state);
+    // Follows the real visibility, so a host's own show() and hide() and other keyboards
+    // cannot put the toggle out of step.
+    if (button == ButtonKeyboard)
+        setVisible(!isVisible());
+}
+
+void Tapomat::on_sliderOpacity_valueChanged(int value)
+{
+    opacity = KeyTap::opacityForSlider(value);
+    setWindowOpacity(opacity);
+}
+
+void Tapomat::changeTextShift(bool isShift)
+{
+    changeTextCaps(!isShift, rusOn);
+    labels->setSymbols(isShift);
+    if (!rusOn)
+        labels->setDualPunctuation(isShift);
+}
+
+void Tapomat::changeTextCaps(bool isCaps, bool isRus)
+{
+    labels->setLetters(isRus, isCaps);
+    if (isRus)
+        labels->setDualLetters(isCaps);
+    else
+        labels->setDualPunctuation(shiftOn);
+}
+
+bool Tapomat::checkNotTextKey(int keyId)
+{
+    return KeyTap::isNotTextKey(keyId);
+}
+
+void Tapomat::on_checkBoxShowNumPad_stateChanged(int state)
+{
+    KeyTap::showKeypad(this, frameNumPad, state);
+}

@@ -1,0 +1,84 @@
+#ifndef TAPOMAT_H
+#define TAPOMAT_H
+
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+#include "buttonnumber.h"
+#include "ui_tapomat.h"
+
+class ClickSound;
+class LabelSets;
+class QSignalMapper;
+class QToolButton;
+
+// An on-screen keyboard: a top-level tool window whose key taps become key presses for the
+// focus widget of a target window. The form's widgets are public members, named after
+// their object names (btnEsc, sliderOpacity, frameNumPad, ...).
+class Tapomat : public QWidget, public Ui::Tapomat
+{
+    Q_OBJECT
+public:
+    // A hidden keyboard that types into target's focus widget. target is not the parent and
+    // is not owned; once it is destroyed, or while nothing in it has the focus, taps type
+    // nowhere but otherwise work as usual. Show and hide the keyboard with show() and hide().
+    explicit Tapomat(QWidget *target);
+    ~Tapomat() override;
+
+    // Every later tap starts file, a sound file path taken as it is and resolved against the
+    // current directory at each click; a missing file is silent.
+    void setSoundEnabled(QString file);
+    // Later taps are silent.
+    void setSoundDisabled();
+
+    // The transparency setting in slider units, from 20 (opaque) to 100 (opacity 0.2).
+    int getOpacity();
+    // Moves the transparency slider to value, clamped to 20..100.
+    void setOpacity(int value);
+
+    // Where the Print key saves its screenshots; "/mnt/sd" unless set. The directory is not
+    // created: while it is missing or not writable, shots are not saved.
+    void setScreenshotDirectory(const QString &dir);
+    QString screenshotDirectory() const;
+
+private slots:
+    void on_btn_clicked(int btn);
+    void on_btnCaps_toggled(bool checked);
+    void on_btnShiftLeft_toggled(bool checked);
+    void on_btnShiftRight_toggled(bool checked);
+    void on_btnCtrlLeft_toggled(bool checked);
+    void on_btnAltLeft_toggled(bool checked);
+    void on_btnIns_clicked();
+    void on_btnXTKU_clicked();
+    void on_btnPrint_clicked();
+    void joyevent(ButtonNumber button, bool state);
+    void on_sliderOpacity_valueChanged(int);
+    void changeTextShift(bool isShift);
+    void changeTextCaps(bool isCaps, bool isRus);
+    bool checkNotTextKey(int keyId);
+    void on_checkBoxShowNumPad_stateChanged(int state);
+
+private:
+    QPointer<QWidget> targetWidget;
+    float opacity;
+    bool capsOn;
+    bool shiftOn;
+    bool rusOn;
+    bool ctrlOn;
+    bool altOn;
+    bool insertOn;
+    QSignalMapper *mapper;
+    QList<QToolButton *> buttons;
+    QString soundFile;
+    QPixmap screenshot;
+    QString screenshotDir;
+    ClickSound *click;
+    std::unique_ptr<LabelSets> labels;
+};
+
+#endif // TAPOMAT_H

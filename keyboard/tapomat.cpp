@@ -55,31 +55,6 @@ Tapomat::Tapomat(QWidget *target)
     click = new ClickSound(this);
 }
 
-Tapomat::~Tapomat()
-{
-    delete mapper;
-}
-
-void Tapomat::setSoundEnabled(QString file)
-{
-    soundFile = file;
-}
-
-void Tapomat::setSoundDisabled()
-{
-    soundFile = QStringLiteral("");
-}
-
-int Tapomat::getOpacity()
-{
-    return sliderOpacity->value();
-}
-
-void Tapomat::setOpacity(int value)
-{
-    sliderOpacity->setValue(value);
-}
-
 void Tapomat::setScreenshotDirectory(const QString &dir)
 {
     screenshotDir = dir;
@@ -88,15 +63,6 @@ void Tapomat::setScreenshotDirectory(const QString &dir)
 QString Tapomat::screenshotDirectory() const
 {
     return screenshotDir;
-}
-
-void Tapomat::on_btn_clicked(int btn)
-{
-    if (btn < 0 || btn >= buttons.size())
-        return;
-    click->play(soundFile);
-    KeyTap::tap(buttons.at(btn), targetWidget, { ctrlOn, shiftOn, altOn, insertOn },
-                { btnShiftLeft, btnShiftRight, btnCtrlLeft, btnAltLeft });
 }
 
 void Tapomat::on_btnCaps_toggled(bool checked)
@@ -113,26 +79,6 @@ void Tapomat::on_btnShiftLeft_toggled(bool checked)
     changeTextShift(checked);
     if (!capsOn)
         changeTextCaps(checked, rusOn);
-}
-
-void Tapomat::on_btnShiftRight_toggled(bool checked)
-{
-    on_btnShiftLeft_toggled(checked);
-}
-
-void Tapomat::on_btnCtrlLeft_toggled(bool checked)
-{
-    ctrlOn = checked;
-}
-
-void Tapomat::on_btnAltLeft_toggled(bool checked)
-{
-    altOn = checked;
-}
-
-void Tapomat::on_btnIns_clicked()
-{
-    insertOn = !insertOn;
 }
 
 void Tapomat::on_btnXTKU_clicked()
@@ -159,12 +105,6 @@ void Tapomat::joyevent(ButtonNumber button, bool state)
         setVisible(!isVisible());
 }
 
-void Tapomat::on_sliderOpacity_valueChanged(int value)
-{
-    opacity = KeyTap::opacityForSlider(value);
-    setWindowOpacity(opacity);
-}
-
 void Tapomat::changeTextShift(bool isShift)
 {
     changeTextCaps(!isShift, rusOn);
@@ -182,12 +122,3 @@ void Tapomat::changeTextCaps(bool isCaps, bool isRus)
         labels->setDualPunctuation(shiftOn);
 }
 
-bool Tapomat::checkNotTextKey(int keyId)
-{
-    return KeyTap::isNotTextKey(keyId);
-}
-
-void Tapomat::on_checkBoxShowNumPad_stateChanged(int state)
-{
-    KeyTap::showKeypad(this, frameNumPad, state);
-}

@@ -121,17 +121,6 @@ void tap(const QAbstractButton *key, QWidget *target, Latches latches,
         button->setChecked(false);
 }
 
-float opacityForSlider(int value)
-{
-    return float(120.0 - double(value)) / 100;
-}
-
-void showKeypad(QWidget *keyboard, QWidget *frame, int state)
-{
-    frame->setVisible(state == Qt::Checked);
-    keyboard->update();
-}
-
 QPixmap grabScreen(const QWidget *keyboard)
 {
     QScreen *screen = keyboard->screen();

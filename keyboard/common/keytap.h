@@ -39,12 +39,6 @@ void mapKeys(const QList<QToolButton *> &keys, QSignalMapper *mapper, QObject *k
 void tap(const QAbstractButton *key, QWidget *target, Latches latches,
          std::initializer_list<QAbstractButton *> release);
 
-// Window opacity for a transparency setting in slider units: 20 is opaque, 100 is 0.2.
-float opacityForSlider(int value);
-
-// Shows frame when state is Qt::Checked and hides it otherwise, then repaints keyboard.
-void showKeypad(QWidget *keyboard, QWidget *frame, int state);
-
 // A picture of the whole screen that keyboard is on; null when there is no screen.
 QPixmap grabScreen(const QWidget *keyboard);
 

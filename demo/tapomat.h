@@ -1,0 +1,71 @@
+#ifndef TAPOMAT_H
+#define TAPOMAT_H
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+#include "ui_tapomat.h"
+
+class ClickSound;
+class LabelSets;
+class QSignalMapper;
+class QToolButton;
+
+// The demo's own keyboard: Latin only, a real Caps Lock key, full-word labels, a keypad with
+// Enter that shows from the start, and a Print key that copies the screen to the clipboard.
+// Its taps become key presses for the focus widget of a target window.
+class Tapomat : public QWidget, public Ui::Tapomat
+{
+    Q_OBJECT
+public:
+    // A hidden keyboard that types into target's focus widget. target is not the parent and
+    // is not owned; once it is destroyed, or while nothing in it has the focus, taps type
+    // nowhere but otherwise work as usual.
+    explicit Tapomat(QWidget *target);
+    ~Tapomat() override;
+
+    // Every later tap starts file, resolved against the current directory at each click.
+    void setSoundEnabled(QString file);
+    // Later taps are silent.
+    void setSoundDisabled();
+
+    // The transparency setting in slider units, from 20 (opaque) to 100 (opacity 0.2).
+    int getOpacity();
+    // Moves the transparency slider to value, clamped to 20..100.
+    void setOpacity(int value);
+
+private slots:
+    void on_btn_clicked(int btn);
+    void on_btnCaps_toggled(bool checked);
+    void on_btnShiftLeft_toggled(bool checked);
+    void on_btnShiftRight_toggled(bool checked);
+    void on_btnCtrlLeft_toggled(bool checked);
+    void on_btnAltLeft_toggled(bool checked);
+    void on_btnIns_clicked();
+    void on_btnPrint_clicked();
+    void on_sliderOpacity_valueChanged(int);
+    void changeTextShift(bool isShift);
+    void changeTextCaps(bool isCaps);
+    bool checkNotTextKey(int keyId);
+    void on_checkBoxShowNumPad_stateChanged(int state);
+
+private:
+    QPointer<QWidget> targetWidget;
+    float opacity;
+    bool capsOn;
+    bool shiftOn;
+    bool ctrlOn;
+    bool altOn;
+    bool insertOn;
+    QSignalMapper *mapper;
+    QList<QToolButton *> buttons;
+    QString soundFile;
+    ClickSound *click;
+    std::unique_ptr<LabelSets> labels;
+};
+
+#endif // TAPOMAT_H

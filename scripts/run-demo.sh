@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the demo against Qt 6 and starts it; arguments go to the program (Qt options).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup-debian.sh"
+
+build="$root/build/qt6"
+cmake -S "$root" -B "$build" -G Ninja -DTAPOMAT_USE_QT5=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake --build "$build" --target tapomat-demo -j "$(nproc)"
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+    cat >&2 <<MSG
+No display: neither DISPLAY nor WAYLAND_DISPLAY is set, so the demo has no screen to open on.
+The demo is built at $build/demo/tapomat-demo. To run it anyway:
+  - in a virtual X server:   xvfb-run -a $0
+  - without any screen:      QT_QPA_PLATFORM=offscreen $0
+  - on a device framebuffer: QT_QPA_PLATFORM=linuxfb $0
+MSG
+    exit 1
+fi
+exec "$build/demo/tapomat-demo" "$@"

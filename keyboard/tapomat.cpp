@@ -83,7 +83,11 @@ void Tapomat::on_btnShiftLeft_toggled(bool checked)
 
 void Tapomat::on_btnXTKU_clicked()
 {
+    // The dialog runs a nested event loop, in which the host may delete the keyboard.
+    const QPointer<Tapomat> alive(this);
     const QFont chosen = QFontDialog::getFont(nullptr, btnU->font(), nullptr);
+    if (!alive)
+        return;
     for (QToolButton *Ui_Tapomat::*key : fontKeys)
         (this->*key)->setFont(chosen);
 }

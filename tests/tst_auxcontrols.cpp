@@ -1,18 +1,581 @@
-#include <QtTest>
-
+#include "keyrecorder.h"
+#include "screenshotfile.h"
 #include "tapomat.h"
 
-class tst_Auxcontrols : public QObject
+#include <climits>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+// Stands in for the device's input library, which reports its hardware buttons this way.
+class ButtonEmitter : public QObject
+{
+    Q_OBJECT
+signals:
+    void button(ButtonNumber button, bool pressed);
+};
+
+namespace {
+
+// The keys that take the chosen font: letters, the keys that carry Russian letters or
+// punctuation, and the digit row with its neighbours.
+// clang-format off
+const char *const characterKeys[] = {
+    "btnQ", "btnW", "btnE", "btnR", "btnT", "btnY", "btnU", "btnI", "btnO", "btnP",
+    "btnA", "btnS", "btnD", "btnF", "btnG", "btnH", "btnJ", "btnK", "btnL",
+    "btnZ", "btnX", "btnC", "btnV", "btnB", "btnN", "btnM",
+    "btnTilt", "btnStartSquare", "btnCloseSquare", "btnSemiColon", "btnSp", "btnComma",
+    "btnPeriod",
+    "btn1", "btn2", "btn3", "btn4", "btn5", "btn6", "btn7", "btn8", "btn9", "btn0",
+    "btnHiphen", "btnAssign", "btnFwdSlash", "btnBcwdSlash",
+};
+// clang-format on
+
+const QRegularExpression
+    shotName(QStringLiteral("^screenshot\\d\\d\\.\\d\\d\\.\\d\\d\\.\\d\\d\\d(-\\d+)?\\.png$"));
+
+// A face from the font database, which the font dialog can show as it is; the form's own
+// fonts name a generic family, which the dialog may show as another face. Taken from a
+// family with a "Regular" and a "Bold" style; none when no family has both.
+std::optional<QFont> listedFont(const QString &style, int pointSize,
+                                const QString &otherThan = QString())
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QStringList families = QFontDatabase::families();
+    auto styles = [](const QString &family) { return QFontDatabase::styles(family); };
+    auto font = [](const QString &family, const QString &style, int size) {
+        return QFontDatabase::font(family, style, size);
+    };
+#else
+    const QFontDatabase database;
+    const QStringList families = database.families();
+    auto styles = [&](const QString &family) { return database.styles(family); };
+    auto font = [&](const QString &family, const QString &style, int size) {
+        return database.font(family, style, size);
+    };
+#endif
+    for (const QString &family : families) {
+        const QStringList faces = styles(family);
+        if (family != otherThan && faces.contains(QStringLiteral("Regular"))
+            && faces.contains(QStringLiteral("Bold")))
+            return font(family, style, pointSize);
+    }
+    return std::nullopt;
+}
+
+// What the dialog shows of a font, for comparing a font given to it with the one it offers.
+QString shown(const QFont &font)
+{
+    return QStringLiteral("%1 %2pt%3%4")
+        .arg(font.family())
+        .arg(font.pointSize())
+        .arg(font.bold() ? QStringLiteral(" bold") : QString())
+        .arg(font.italic() ? QStringLiteral(" italic") : QString());
+}
+
+// The offscreen platform of Qt 5 grabs nothing, so no shot can be saved there.
+bool canGrabScreen()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen && !screen->grabWindow(0).isNull();
+}
+
+QStringList filesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class tst_AuxControls : public QObject
 {
     Q_OBJECT
 private slots:
-    void constructs()
+    void init();
+    void cleanup();
+
+    void opacityFollowsSlider_data();
+    void opacityFollowsSlider();
+    void setOpacityClamps_data();
+    void setOpacityClamps();
+    void keypadStartsHidden();
+    void keypadFollowsCheckBox();
+    void tickingTickedBoxChangesNothing();
+
+    void screenshotWritesOnePng();
+    void screenshotsNeverOverwrite();
+    void screenshotFileNames();
+    void screenshotFailsSilently_data();
+    void screenshotFailsSilently();
+
+    void fontChooserSetsCharacterKeys();
+    void fontChooserCancelAppliesStartFont();
+
+    void joyeventToggles();
+    void joyeventIgnoresOtherButtons_data();
+    void joyeventIgnoresOtherButtons();
+    void joyeventFollowsHostShow();
+    void joyeventPerKeyboard();
+
+private:
+    QToolButton *key(const char *name) const
     {
-        QWidget host;
-        Tapomat keyboard(&host);
-        QVERIFY(keyboard.isHidden());
+        return keyboard->findChild<QToolButton *>(QLatin1String(name));
     }
+    void showKeyboard()
+    {
+        keyboard->show();
+        QVERIFY(QTest::qWaitForWindowExposed(keyboard.get()));
+    }
+    // Runs handle on the font dialog that the next tap opens. It is polled for, since the
+    // dialog only becomes the active modal widget once its event loop runs.
+    void onFontDialog(std::function<void(QFontDialog *)> handle, int attempts = 50)
+    {
+        QTimer::singleShot(10, this, [=]() {
+            auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+            if (dialog)
+                handle(dialog);
+            else if (attempts > 0)
+                onFontDialog(handle, attempts - 1);
+        });
+    }
+
+    std::unique_ptr<QWidget> host;
+    KeyRecorder *recorder = nullptr;
+    std::unique_ptr<Tapomat> keyboard;
 };
 
-QTEST_MAIN(tst_Auxcontrols)
+void tst_AuxControls::init()
+{
+    host.reset(new QWidget);
+    recorder = new KeyRecorder(host.get());
+    keyboard.reset(new Tapomat(host.get()));
+    host->show();
+    recorder->setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+    QCOMPARE(host->focusWidget(), recorder);
+}
+
+void tst_AuxControls::cleanup()
+{
+    keyboard.reset();
+    host.reset();
+    recorder = nullptr;
+}
+
+void tst_AuxControls::opacityFollowsSlider_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<double>("opacity");
+    QTest::newRow("opaque") << 20 << 1.0;
+    QTest::newRow("one step") << 21 << 0.99;
+    QTest::newRow("middle") << 60 << 0.6;
+    QTest::newRow("most transparent") << 100 << 0.2;
+}
+
+void tst_AuxControls::opacityFollowsSlider()
+{
+    QFETCH(int, value);
+    QFETCH(double, opacity);
+    QCOMPARE(keyboard->sliderOpacity->minimum(), 20);
+    QCOMPARE(keyboard->sliderOpacity->maximum(), 100);
+    showKeyboard();
+    // Leave the start value first, so that every row moves the slider.
+    keyboard->sliderOpacity->setValue(value == 50 ? 51 : 50);
+    keyboard->sliderOpacity->setValue(value);
+
+    QCOMPARE(keyboard->getOpacity(), value);
+    // The window keeps the exact value; QWidget rounds it to 1/255.
+    QVERIFY(keyboard->windowHandle());
+    QVERIFY2(qAbs(keyboard->windowHandle()->opacity() - opacity) < 1e-6,
+             qPrintable(QString::number(keyboard->windowHandle()->opacity(), 'g', 10)));
+    QVERIFY(qAbs(keyboard->windowOpacity() - opacity) <= 1.0 / 255);
+}
+
+void tst_AuxControls::setOpacityClamps_data()
+{
+    QTest::addColumn<int>("requested");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<double>("opacity");
+    QTest::newRow("in range") << 60 << 60 << 0.6;
+    QTest::newRow("lowest") << 20 << 20 << 1.0;
+    QTest::newRow("highest") << 100 << 100 << 0.2;
+    QTest::newRow("above") << 150 << 100 << 0.2;
+    QTest::newRow("below") << 5 << 20 << 1.0;
+    QTest::newRow("INT_MIN") << INT_MIN << 20 << 1.0;
+    QTest::newRow("INT_MAX") << INT_MAX << 100 << 0.2;
+}
+
+void tst_AuxControls::setOpacityClamps()
+{
+    QFETCH(int, requested);
+    QFETCH(int, value);
+    QFETCH(double, opacity);
+    showKeyboard();
+    QCOMPARE(keyboard->getOpacity(), 20);
+    QVERIFY(qAbs(keyboard->windowOpacity() - 1.0) < 1e-6);
+
+    QSignalSpy moves(keyboard->sliderOpacity, &QSlider::valueChanged);
+    QVERIFY(keyboard->windowHandle());
+    keyboard->setOpacity(requested);
+    QCOMPARE(moves.count(), value == 20 ? 0 : 1);
+    QCOMPARE(keyboard->getOpacity(), value);
+    QCOMPARE(keyboard->sliderOpacity->value(), value);
+    QVERIFY(qAbs(keyboard->windowHandle()->opacity() - opacity) < 1e-6);
+}
+
+void tst_AuxControls::keypadStartsHidden()
+{
+    QVERIFY(keyboard->checkBoxShowNumPad->isChecked());
+    QVERIFY(keyboard->frameNumPad->isHidden());
+    showKeyboard();
+    QVERIFY(!keyboard->frameNumPad->isVisible());
+    QVERIFY(!keyboard->checkBoxShowNumPad->isVisible());
+    QVERIFY(!key("btnNum5")->isVisible());
+    QVERIFY(!key("btnHome")->isVisible());
+}
+
+void tst_AuxControls::keypadFollowsCheckBox()
+{
+    showKeyboard();
+    keyboard->frameNumPad->show();
+    QVERIFY(keyboard->checkBoxShowNumPad->isVisible());
+
+    // The box sits inside the frame it hides, so unticking takes the box away too.
+    keyboard->checkBoxShowNumPad->click();
+    QVERIFY(!keyboard->checkBoxShowNumPad->isChecked());
+    QVERIFY(!keyboard->frameNumPad->isVisible());
+    QVERIFY(!keyboard->checkBoxShowNumPad->isVisible());
+
+    keyboard->checkBoxShowNumPad->setChecked(true);
+    QVERIFY(keyboard->frameNumPad->isVisible());
+    QVERIFY(keyboard->checkBoxShowNumPad->isVisible());
+    QVERIFY(key("btnNum5")->isVisible());
+
+    // Only a tick shows the keypad.
+    keyboard->checkBoxShowNumPad->setTristate(true);
+    keyboard->checkBoxShowNumPad->setCheckState(Qt::PartiallyChecked);
+    QVERIFY(!keyboard->frameNumPad->isVisible());
+}
+
+void tst_AuxControls::tickingTickedBoxChangesNothing()
+{
+    showKeyboard();
+    QSignalSpy changes(keyboard->checkBoxShowNumPad, &QCheckBox::stateChanged);
+    keyboard->checkBoxShowNumPad->setChecked(true);
+    QCOMPARE(changes.count(), 0);
+    QVERIFY(keyboard->frameNumPad->isHidden());
+
+    keyboard->frameNumPad->show();
+    keyboard->checkBoxShowNumPad->setChecked(true);
+    QCOMPARE(changes.count(), 0);
+    QVERIFY(keyboard->frameNumPad->isVisible());
+}
+
+void tst_AuxControls::screenshotWritesOnePng()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    showKeyboard();
+    if (!canGrabScreen())
+        QSKIP("this platform cannot grab the screen");
+    keyboard->setScreenshotDirectory(dir.path());
+    QCOMPARE(keyboard->screenshotDirectory(), dir.path());
+
+    key("btnPrint")->click();
+    const QStringList files = filesIn(dir.path());
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(shotName.match(files.first()).hasMatch(), qPrintable(files.first()));
+
+    const QString path = dir.filePath(files.first());
+    QCOMPARE(QImageReader(path).format(), QByteArray("png"));
+    const QImage image(path);
+    QVERIFY(!image.isNull());
+    const QScreen *screen = keyboard->screen();
+    QCOMPARE(image.size(), screen->geometry().size() * screen->devicePixelRatio());
+
+    // Print is a control, not a key for the host.
+    QVERIFY(recorder->keys.isEmpty());
+}
+
+void tst_AuxControls::screenshotsNeverOverwrite()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    showKeyboard();
+    if (!canGrabScreen())
+        QSKIP("this platform cannot grab the screen");
+    keyboard->setScreenshotDirectory(dir.path());
+    for (int shot = 1; shot <= 4; ++shot) {
+        key("btnPrint")->click();
+        const QStringList files = filesIn(dir.path());
+        QCOMPARE(files.size(), shot);
+        for (const QString &file : files)
+            QVERIFY2(shotName.match(file).hasMatch(), qPrintable(file));
+    }
+    QVERIFY(recorder->keys.isEmpty());
+}
+
+void tst_AuxControls::screenshotFileNames()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString base = dir.path() + QStringLiteral("/screenshot09.05.03.007");
+    QCOMPARE(screenshotFileName(dir.path(), QTime(9, 5, 3, 7)), base + QStringLiteral(".png"));
+    QCOMPARE(screenshotFileName(dir.path(), QTime(23, 59, 59, 999)),
+             dir.path() + QStringLiteral("/screenshot23.59.59.999.png"));
+    QCOMPARE(screenshotFileName(dir.path(), QTime(0, 0, 0, 0)),
+             dir.path() + QStringLiteral("/screenshot00.00.00.000.png"));
+
+    // A taken name moves the shot to the next free number.
+    for (const QString &taken : { QStringLiteral(".png"), QStringLiteral("-1.png") }) {
+        QFile file(base + taken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(screenshotFileName(dir.path(), QTime(9, 5, 3, 7)), base + QStringLiteral("-2.png"));
+    // Only the exact name counts as taken.
+    QCOMPARE(screenshotFileName(dir.path(), QTime(9, 5, 3, 8)),
+             dir.path() + QStringLiteral("/screenshot09.05.03.008.png"));
+}
+
+void tst_AuxControls::screenshotFailsSilently_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("missing directory") << false;
+    QTest::newRow("read-only directory") << true;
+}
+
+void tst_AuxControls::screenshotFailsSilently()
+{
+    QFETCH(bool, readOnly);
+    if (readOnly && geteuid() == 0)
+        QSKIP("root writes into read-only directories");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString bad = dir.filePath(QStringLiteral("card"));
+    if (readOnly) {
+        QVERIFY(QDir().mkdir(bad));
+        QVERIFY(QFile::setPermissions(bad, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    showKeyboard();
+    keyboard->setScreenshotDirectory(bad);
+    key("btnPrint")->click();
+
+    if (readOnly) {
+        QVERIFY(filesIn(bad).isEmpty());
+        QVERIFY(QFile::setPermissions(bad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    } else {
+        QVERIFY(!QFileInfo::exists(bad));
+    }
+    QCOMPARE(filesIn(dir.path()), QStringList());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<QMessageBox *>(window), "a failed shot must not report");
+    QVERIFY(recorder->keys.isEmpty());
+
+    if (!canGrabScreen())
+        QSKIP("this platform cannot grab the screen");
+    const QString good = dir.filePath(QStringLiteral("good"));
+    QVERIFY(QDir().mkdir(good));
+    keyboard->setScreenshotDirectory(good);
+    key("btnPrint")->click();
+    QCOMPARE(filesIn(good).size(), 1);
+}
+
+void tst_AuxControls::fontChooserSetsCharacterKeys()
+{
+    showKeyboard();
+    // Every other widget, the keypad, function keys, modifiers and the slider among them.
+    QHash<QWidget *, QFont> otherFonts;
+    for (QWidget *widget : keyboard->findChildren<QWidget *>())
+        otherFonts.insert(widget, widget->font());
+    for (const char *name : characterKeys) {
+        QVERIFY2(key(name), name);
+        otherFonts.remove(key(name));
+    }
+    QCOMPARE(otherFonts.size(), keyboard->findChildren<QWidget *>().size() - 47);
+    QVERIFY(otherFonts.contains(key("btnSpace")));
+    QVERIFY(otherFonts.contains(key("btnNum5")));
+    // btnU differs from the other keys here, to show that the dialog starts on its font.
+    const std::optional<QFont> regular
+        = listedFont(QStringLiteral("Regular"), key("btnU")->font().pointSize() + 3);
+    if (!regular)
+        QSKIP("no font family with a regular and a bold face");
+    const QFont startFont = *regular;
+    key("btnU")->setFont(startFont);
+    const int wantedSize = startFont.pointSize() + 6;
+    const QFont wanted = listedFont(QStringLiteral("Bold"), wantedSize, startFont.family())
+                             .value_or(*listedFont(QStringLiteral("Bold"), wantedSize));
+    QVERIFY(shown(wanted) != shown(startFont));
+
+    QFont offered;
+    QFont chosen;
+    int keysDuringDialog = -1;
+    onFontDialog([&](QFontDialog *dialog) {
+        offered = dialog->currentFont();
+        keysDuringDialog = recorder->keys.size();
+        dialog->setCurrentFont(wanted);
+        chosen = dialog->currentFont();
+        dialog->accept();
+    });
+    key("btnXTKU")->click();
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+    QCOMPARE(shown(offered), shown(startFont));
+    QCOMPARE(shown(chosen), shown(wanted));
+    for (const char *name : characterKeys)
+        QVERIFY2(key(name)->font() == chosen, name);
+    for (auto it = otherFonts.cbegin(); it != otherFonts.cend(); ++it)
+        QVERIFY2(it.key()->font() == it.value(), qPrintable(it.key()->objectName()));
+
+    // The Pause key press follows the dialog, once it is closed.
+    QCOMPARE(keysDuringDialog, 0);
+    QCOMPARE(recorder->keys.size(), 1);
+    QCOMPARE(recorder->keys.first().type, QEvent::KeyPress);
+    QCOMPARE(recorder->keys.first().key, int(Qt::Key_Pause));
+    QCOMPARE(recorder->keys.first().text, QString());
+
+    // The next dialog opens on the choice.
+    offered = QFont();
+    onFontDialog([&](QFontDialog *dialog) {
+        offered = dialog->currentFont();
+        dialog->reject();
+    });
+    key("btnXTKU")->click();
+    QCOMPARE(shown(offered), shown(chosen));
+    for (const char *name : characterKeys)
+        QVERIFY2(key(name)->font() == chosen, name);
+    QCOMPARE(recorder->keys.size(), 2);
+}
+
+void tst_AuxControls::fontChooserCancelAppliesStartFont()
+{
+    showKeyboard();
+    // Give btnU a font of its own, so that a cancel visibly spreads it to the other keys.
+    QFont uFont = key("btnU")->font();
+    uFont.setPointSize(uFont.pointSize() + 5);
+    uFont.setItalic(true);
+    key("btnU")->setFont(uFont);
+    QVERIFY(key("btnQ")->font() != uFont);
+
+    bool seen = false;
+    onFontDialog([&](QFontDialog *dialog) {
+        seen = true;
+        QFont other = uFont;
+        other.setPointSize(uFont.pointSize() + 4);
+        dialog->setCurrentFont(other);
+        dialog->reject();
+    });
+    key("btnXTKU")->click();
+    QVERIFY(seen);
+    for (const char *name : characterKeys)
+        QVERIFY2(key(name)->font() == uFont, name);
+    QCOMPARE(recorder->keys.size(), 1);
+    QCOMPARE(recorder->keys.first().key, int(Qt::Key_Pause));
+}
+
+void tst_AuxControls::joyeventToggles()
+{
+    ButtonEmitter device;
+    QVERIFY(QObject::connect(&device, SIGNAL(button(ButtonNumber, bool)), keyboard.get(),
+                             SLOT(joyevent(ButtonNumber, bool))));
+    QVERIFY(keyboard->isHidden());
+
+    emit device.button(ButtonKeyboard, true);
+    QVERIFY(keyboard->isVisible());
+    emit device.button(ButtonKeyboard, true);
+    QVERIFY(keyboard->isHidden());
+    // The pressed flag plays no part: every report toggles.
+    emit device.button(ButtonKeyboard, false);
+    QVERIFY(keyboard->isVisible());
+    emit device.button(ButtonKeyboard, false);
+    QVERIFY(keyboard->isHidden());
+    QVERIFY(recorder->keys.isEmpty());
+}
+
+void tst_AuxControls::joyeventIgnoresOtherButtons_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("none, hidden") << int(ButtonNone) << false;
+    QTest::newRow("up, hidden") << int(ButtonUp) << false;
+    QTest::newRow("power, hidden") << int(ButtonPower) << false;
+    QTest::newRow("none, shown") << int(ButtonNone) << true;
+    QTest::newRow("up, shown") << int(ButtonUp) << true;
+    QTest::newRow("power, shown") << int(ButtonPower) << true;
+}
+
+void tst_AuxControls::joyeventIgnoresOtherButtons()
+{
+    QFETCH(int, button);
+    QFETCH(bool, shown);
+    ButtonEmitter device;
+    QVERIFY(QObject::connect(&device, SIGNAL(button(ButtonNumber, bool)), keyboard.get(),
+                             SLOT(joyevent(ButtonNumber, bool))));
+    keyboard->setVisible(shown);
+
+    emit device.button(ButtonNumber(button), true);
+    QCOMPARE(keyboard->isVisible(), shown);
+    emit device.button(ButtonNumber(button), false);
+    QCOMPARE(keyboard->isVisible(), shown);
+}
+
+void tst_AuxControls::joyeventFollowsHostShow()
+{
+    ButtonEmitter device;
+    QVERIFY(QObject::connect(&device, SIGNAL(button(ButtonNumber, bool)), keyboard.get(),
+                             SLOT(joyevent(ButtonNumber, bool))));
+    keyboard->show();
+    emit device.button(ButtonKeyboard, true);
+    QVERIFY(keyboard->isHidden());
+    emit device.button(ButtonKeyboard, true);
+    QVERIFY(keyboard->isVisible());
+
+    keyboard->hide();
+    emit device.button(ButtonKeyboard, true);
+    QVERIFY(keyboard->isVisible());
+}
+
+void tst_AuxControls::joyeventPerKeyboard()
+{
+    Tapomat second(host.get());
+    ButtonEmitter firstDevice;
+    ButtonEmitter secondDevice;
+    QVERIFY(QObject::connect(&firstDevice, SIGNAL(button(ButtonNumber, bool)), keyboard.get(),
+                             SLOT(joyevent(ButtonNumber, bool))));
+    QVERIFY(QObject::connect(&secondDevice, SIGNAL(button(ButtonNumber, bool)), &second,
+                             SLOT(joyevent(ButtonNumber, bool))));
+
+    emit firstDevice.button(ButtonKeyboard, true);
+    QVERIFY(keyboard->isVisible());
+    QVERIFY(second.isHidden());
+    emit secondDevice.button(ButtonKeyboard, true);
+    QVERIFY(second.isVisible());
+    QVERIFY(keyboard->isVisible());
+    emit firstDevice.button(ButtonKeyboard, true);
+    QVERIFY(keyboard->isHidden());
+    QVERIFY(second.isVisible());
+
+    // One report reaching both flips each of them from where it is.
+    QVERIFY(QObject::connect(&firstDevice, SIGNAL(button(ButtonNumber, bool)), &second,
+                             SLOT(joyevent(ButtonNumber, bool))));
+    emit firstDevice.button(ButtonKeyboard, true);
+    QVERIFY(keyboard->isVisible());
+    QVERIFY(second.isHidden());
+}
+
+QTEST_MAIN(tst_AuxControls)
 #include "tst_auxcontrols.moc"

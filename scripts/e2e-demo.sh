@@ -5,22 +5,8 @@
 set -euo pipefail
 demo=$(readlink -f "$1")
 geometry_tool=$(readlink -f "$2")
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-for n in $(seq 90 140); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb 1280x1024
 
 "$geometry_tool" >"$work/geometry.tsv"
 centre() { # WINDOW-TITLE OBJECT-NAME -> "x y"

@@ -19,7 +19,8 @@ static int registerResources()
 Tapomat::Tapomat(QWidget *target)
     : QWidget(),
       mapper(nullptr),
-      click(nullptr)
+      click(nullptr),
+      tapsInProgress(0)
 {
     static const int resources = registerResources();
     Q_UNUSED(resources);

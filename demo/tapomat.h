@@ -65,6 +65,7 @@ private:
     QList<QToolButton *> buttons;
     QString soundFile;
     ClickSound *click;
+    int tapsInProgress;
     std::unique_ptr<LabelSets> labels;
 };
 

@@ -34,7 +34,8 @@ Tapomat::Tapomat(QWidget *target)
     : QWidget(),
       mapper(nullptr),
       screenshotDir(QStringLiteral("/mnt/sd")),
-      click(nullptr)
+      click(nullptr),
+      tapsInProgress(0)
 {
     setupUi(this);
     // The top-level layout raises this to the smallest size the form allows.

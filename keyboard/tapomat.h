@@ -78,6 +78,7 @@ private:
     QPixmap screenshot;
     QString screenshotDir;
     ClickSound *click;
+    int tapsInProgress;
     std::unique_ptr<LabelSets> labels;
 };
 

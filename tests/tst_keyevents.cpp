@@ -1,18 +1,836 @@
-#include <QtTest>
-
+#include "clicksound.h"
+#include "keyrecorder.h"
 #include "tapomat.h"
 
-class tst_Keyevents : public QObject
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSignalMapper>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QToolButton *key(const Tapomat &keyboard, const QString &name)
 {
-    Q_OBJECT
-private slots:
-    void constructs()
+    return keyboard.findChild<QToolButton *>(name);
+}
+
+void tap(const Tapomat &keyboard, const QString &name)
+{
+    QToolButton *button = key(keyboard, name);
+    QVERIFY2(button, qPrintable(name));
+    button->click();
+}
+
+void tapAll(const Tapomat &keyboard, const QStringList &names)
+{
+    for (const QString &name : names)
+        tap(keyboard, name);
+}
+
+// One line per event, so that a whole sequence compares at once and a mismatch shows all of it.
+QString describe(QEvent::Type type, int code, int modifiers, const QString &text, int count,
+                 bool autoRepeat, bool spontaneous)
+{
+    return QStringLiteral("%1 key=0x%2 mods=0x%3 text=\"%4\" count=%5 repeat=%6 spontaneous=%7")
+        .arg(type == QEvent::KeyPress ? QStringLiteral("press") : QStringLiteral("other"))
+        .arg(code, 0, 16)
+        .arg(uint(modifiers), 0, 16)
+        .arg(text)
+        .arg(count)
+        .arg(autoRepeat)
+        .arg(spontaneous);
+}
+
+// The only kind of event a tap may deliver: a synthetic, non-repeating key press.
+QString press(int code, int modifiers = 0, const QString &text = QString(), int count = 1)
+{
+    return describe(QEvent::KeyPress, code, modifiers, text, count, false, false);
+}
+
+QStringList received(const KeyRecorder &recorder)
+{
+    QStringList lines;
+    for (const RecordedKey &k : recorder.keys)
+        lines << describe(k.type, k.key, int(k.modifiers), k.text, k.count, k.autoRepeat,
+                          k.spontaneous);
+    return lines;
+}
+
+QStringList checkedModifiers(const Tapomat &keyboard)
+{
+    QStringList names;
+    for (const char *name : { "btnShiftLeft", "btnShiftRight", "btnCtrlLeft", "btnAltLeft" }) {
+        if (key(keyboard, QLatin1String(name))->isChecked())
+            names << QLatin1String(name);
+    }
+    return names;
+}
+
+// A host window whose focus widget records what the keyboard sends it.
+struct Rig
+{
+    QWidget host;
+    KeyRecorder *recorder = new KeyRecorder(&host);
+    Tapomat keyboard { &host };
+
+    bool ready()
     {
-        QWidget host;
-        Tapomat keyboard(&host);
-        QVERIFY(keyboard.isHidden());
+        host.show();
+        recorder->setFocus();
+        return QTest::qWaitForWindowExposed(&host) && host.focusWidget() == recorder;
     }
 };
 
-QTEST_MAIN(tst_Keyevents)
+// Takes over the next modal widget from inside its nested loop: keeps what a message box said
+// and presses its OK. Anything else modal is closed too, so that a fault cannot hang the run.
+class ModalCloser : public QObject
+{
+public:
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QString other;
+
+    void arm()
+    {
+        QTimer::singleShot(0, this, [this] { poll(); });
+    }
+
+private:
+    void poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            if (++polls < 200)
+                QTimer::singleShot(10, this, [this] { poll(); });
+            return;
+        }
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            other = QLatin1String(modal->metaObject()->className());
+            modal->close();
+            return;
+        }
+        text = box->text();
+        buttons = box->standardButtons();
+        box->button(QMessageBox::Ok)->click();
+    }
+
+    int polls = 0;
+};
+
+// Counts key presses delivered anywhere in the application.
+class PressCounter : public QObject
+{
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++presses;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Hands the focus on to another widget while it handles a Delete press.
+class FocusPasser : public KeyRecorder
+{
+public:
+    using KeyRecorder::KeyRecorder;
+    QWidget *next = nullptr;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        const bool handled = KeyRecorder::event(e);
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Delete)
+            next->setFocus();
+        return handled;
+    }
+};
+
+// Deletes the keyboard while it handles a press of one key, and notes whether the signal
+// mapper that is delivering the tap died with it.
+class KeyboardKiller : public KeyRecorder
+{
+public:
+    using KeyRecorder::KeyRecorder;
+    QPointer<Tapomat> keyboard;
+    QPointer<QSignalMapper> mapper;
+    int fatalKey = 0;
+    bool mapperDiedMidTap = false;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        const bool handled = KeyRecorder::event(e);
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == fatalKey) {
+            delete keyboard.data();
+            mapperDiedMidTap = mapper.isNull();
+        }
+        return handled;
+    }
+};
+
+const QString clickFile = QStringLiteral("x.wav");
+
+} // namespace
+
+class tst_KeyEvents : public QObject
+{
+    Q_OBJECT
+private slots:
+    void tapSendsOnePress_data();
+    void tapSendsOnePress();
+    void releasesModifiersAfterThePress();
+    void keysThatSendNothing_data();
+    void keysThatSendNothing();
+    void overwrite_data();
+    void overwrite();
+    void typesIntoLineEdit_data();
+    void typesIntoLineEdit();
+    void keyCodeFromAccessibleName_data();
+    void keyCodeFromAccessibleName();
+    void focusLookedUpForEachEvent();
+    void tapWithoutReceiver_data();
+    void tapWithoutReceiver();
+    void outOfRangeIndexDoesNothing_data();
+    void outOfRangeIndexDoesNothing();
+    void receiverDeletesKeyboard_data();
+    void receiverDeletesKeyboard();
+    void clickSound();
+    void heldKeyRepeatsWholeTaps();
+    void randomTapsKeepLabelsAndLatchesInStep();
+};
+
+void tst_KeyEvents::tapSendsOnePress_data()
+{
+    QTest::addColumn<QStringList>("latched");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+
+    const QStringList none;
+    const int ctrl = int(Qt::ControlModifier), shift = int(Qt::ShiftModifier),
+              alt = int(Qt::AltModifier);
+
+    QTest::newRow("a") << none << "btnA" << int(Qt::Key_A) << 0 << "a" << 1;
+    QTest::newRow("q (form label replaced)") << none << "btnQ" << int(Qt::Key_Q) << 0 << "q" << 1;
+    QTest::newRow("equal") << none << "btnAssign" << int(Qt::Key_Equal) << 0 << "=" << 1;
+    QTest::newRow("7") << none << "btn7" << int(Qt::Key_7) << 0 << "7" << 1;
+    QTest::newRow("keypad 7") << none << "btnNum7" << int(Qt::Key_7) << 0 << "7" << 1;
+    QTest::newRow("keypad divide") << none << "btnDivide" << int(Qt::Key_Slash) << 0 << "/" << 1;
+    QTest::newRow("keypad multiply")
+        << none << "btnMultiply" << int(Qt::Key_Asterisk) << 0 << "*" << 1;
+    QTest::newRow("space") << none << "btnSpace" << int(Qt::Key_Space) << 0 << " " << 1;
+    QTest::newRow("backspace") << none << "btnBackSpace" << int(Qt::Key_Backspace) << 0 << "BS"
+                               << 1;
+    QTest::newRow("caps lock") << none << "btnCaps" << int(Qt::Key_CapsLock) << 0 << "" << 1;
+
+    const struct
+    {
+        const char *key;
+        Qt::Key code;
+    } silentText[] = {
+        { "btnTab", Qt::Key_Tab },      { "btnReturn", Qt::Key_Return },
+        { "btnEnter", Qt::Key_Enter },  { "btnEsc", Qt::Key_Escape },
+        { "btnDel", Qt::Key_Delete },   { "btnArrowU", Qt::Key_Up },
+        { "btnArrowD", Qt::Key_Down },  { "btnArrowL", Qt::Key_Left },
+        { "btnArrowR", Qt::Key_Right }, { "btnHome", Qt::Key_Home },
+        { "btnEnd", Qt::Key_End },      { "btnPgU", Qt::Key_PageUp },
+        { "btnPgD", Qt::Key_PageDown },
+    };
+    for (const auto &row : silentText)
+        QTest::newRow(row.key) << none << row.key << int(row.code) << 0 << "" << 1;
+    for (int f = 1; f <= 12; ++f) {
+        const QString name = QStringLiteral("btnF%1").arg(f);
+        QTest::newRow(qPrintable(name)) << none << name << int(Qt::Key_F1) + f - 1 << 0 << "" << 1;
+    }
+
+    QTest::newRow("ctrl c") << QStringList { "btnCtrlLeft" } << "btnC" << int(Qt::Key_C) << ctrl
+                            << "c" << 2;
+    QTest::newRow("shift q") << QStringList { "btnShiftLeft" } << "btnQ" << int(Qt::Key_Q) << shift
+                             << "Q" << 2;
+    QTest::newRow("right shift 7")
+        << QStringList { "btnShiftRight" } << "btn7" << int(Qt::Key_7) << shift << "&" << 2;
+    QTest::newRow("shift space") << QStringList { "btnShiftLeft" } << "btnSpace"
+                                 << int(Qt::Key_Space) << shift << " " << 2;
+    QTest::newRow("alt f4") << QStringList { "btnAltLeft" } << "btnF4" << int(Qt::Key_F4) << alt
+                            << "" << 2;
+    QTest::newRow("ctrl alt shift del")
+        << QStringList { "btnCtrlLeft", "btnAltLeft", "btnShiftLeft" } << "btnDel"
+        << int(Qt::Key_Delete) << 0x0e000000 << "" << 4;
+    QTest::newRow("ctrl caps lock")
+        << QStringList { "btnCtrlLeft" } << "btnCaps" << int(Qt::Key_CapsLock) << ctrl << "" << 2;
+    QTest::newRow("shift ins") << QStringList { "btnShiftLeft" } << "btnIns" << int(Qt::Key_Insert)
+                               << shift << "" << 2;
+    QTest::newRow("second ctrl tap unlatches")
+        << QStringList { "btnCtrlLeft", "btnShiftLeft", "btnCtrlLeft" } << "btnA" << int(Qt::Key_A)
+        << shift << "A" << 2;
+    QTest::newRow("second shift tap unlatches") << QStringList { "btnShiftLeft", "btnShiftLeft" }
+                                                << "btnA" << int(Qt::Key_A) << 0 << "a" << 1;
+}
+
+void tst_KeyEvents::tapSendsOnePress()
+{
+    QFETCH(QStringList, latched);
+    QFETCH(QString, key);
+    QFETCH(int, code);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, count);
+
+    Rig rig;
+    QVERIFY(rig.ready());
+    tapAll(rig.keyboard, latched);
+    QVERIFY(rig.recorder->keys.isEmpty());
+
+    tap(rig.keyboard, key);
+    QCOMPARE(received(*rig.recorder), QStringList { press(code, modifiers, text, count) });
+    QCOMPARE(checkedModifiers(rig.keyboard), QStringList());
+
+    // Released for real, not only shown released: the next key carries no modifier.
+    rig.recorder->keys.clear();
+    tap(rig.keyboard, QStringLiteral("btnTab"));
+    QCOMPARE(received(*rig.recorder), QStringList { press(Qt::Key_Tab) });
+}
+
+void tst_KeyEvents::releasesModifiersAfterThePress()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    tapAll(rig.keyboard, { "btnCtrlLeft", "btnAltLeft", "btnShiftLeft", "btnShiftRight" });
+
+    QStringList releases;
+    for (const char *name : { "btnShiftLeft", "btnShiftRight", "btnCtrlLeft", "btnAltLeft" }) {
+        const QString keyName = QLatin1String(name);
+        connect(key(rig.keyboard, keyName), &QAbstractButton::toggled, &rig.host,
+                [&releases, &rig, keyName](bool on) {
+                    releases << QStringLiteral("%1 %2 after %3 presses")
+                                    .arg(keyName, QLatin1String(on ? "on" : "off"))
+                                    .arg(rig.recorder->keys.size());
+                });
+    }
+    tap(rig.keyboard, QStringLiteral("btnDel"));
+
+    QCOMPARE(received(*rig.recorder), QStringList { press(Qt::Key_Delete, 0x0e000000, "", 4) });
+    QCOMPARE(releases,
+             QStringList({ "btnShiftLeft off after 1 presses", "btnShiftRight off after 1 presses",
+                           "btnCtrlLeft off after 1 presses", "btnAltLeft off after 1 presses" }));
+}
+
+void tst_KeyEvents::keysThatSendNothing_data()
+{
+    QTest::addColumn<QString>("latched");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("modifiersAfter");
+    QTest::addColumn<int>("countAfter");
+
+    const int ctrl = int(Qt::ControlModifier), shift = int(Qt::ShiftModifier),
+              alt = int(Qt::AltModifier);
+    QTest::newRow("left shift") << "btnCtrlLeft"
+                                << "btnShiftLeft" << (ctrl | shift) << 3;
+    QTest::newRow("right shift") << "btnAltLeft"
+                                 << "btnShiftRight" << (shift | alt) << 3;
+    QTest::newRow("ctrl") << "btnShiftLeft"
+                          << "btnCtrlLeft" << (ctrl | shift) << 3;
+    QTest::newRow("alt") << "btnCtrlLeft"
+                         << "btnAltLeft" << (ctrl | alt) << 3;
+    QTest::newRow("print") << "btnShiftLeft"
+                           << "btnPrint" << shift << 2;
+}
+
+void tst_KeyEvents::keysThatSendNothing()
+{
+    QFETCH(QString, latched);
+    QFETCH(QString, key);
+    QFETCH(int, modifiersAfter);
+    QFETCH(int, countAfter);
+
+    Rig rig;
+    QVERIFY(rig.ready());
+    QTemporaryDir shots;
+    QVERIFY(shots.isValid());
+    rig.keyboard.setScreenshotDirectory(shots.path());
+    rig.keyboard.setSoundEnabled(clickFile);
+    QSignalSpy played(rig.keyboard.findChild<ClickSound *>(), &ClickSound::played);
+    QVERIFY(played.isValid());
+    tap(rig.keyboard, latched);
+    QCOMPARE(played.count(), 1);
+
+    tap(rig.keyboard, key);
+    QCOMPARE(played.count(), 2);
+    QCOMPARE(played.last().first().toString(), clickFile);
+    QCOMPARE(received(*rig.recorder), QStringList());
+
+    // Whatever was latched before is still latched, and takes effect on the next key.
+    tap(rig.keyboard, QStringLiteral("btnTab"));
+    QCOMPARE(received(*rig.recorder),
+             QStringList { press(Qt::Key_Tab, modifiersAfter, "", countAfter) });
+}
+
+void tst_KeyEvents::overwrite_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("deleteFirst");
+
+    const QStringList ins { "btnIns" };
+    const QStringList insShift { "btnIns", "btnShiftLeft" };
+    const int shift = int(Qt::ShiftModifier);
+
+    QTest::newRow("letter") << ins << "btnA" << int(Qt::Key_A) << 0 << "a" << true;
+    QTest::newRow("shifted letter") << insShift << "btnQ" << int(Qt::Key_Q) << shift << "Q" << true;
+    QTest::newRow("keypad divide") << ins << "btnDivide" << int(Qt::Key_Slash) << 0 << "/" << true;
+    QTest::newRow("backspace carries text")
+        << ins << "btnBackSpace" << int(Qt::Key_Backspace) << 0 << "BS" << true;
+    QTest::newRow("stays on after a key")
+        << QStringList { "btnIns", "btnA" } << "btnB" << int(Qt::Key_B) << 0 << "b" << true;
+    QTest::newRow("shift ins turns it on")
+        << QStringList { "btnShiftLeft", "btnIns" } << "btnA" << int(Qt::Key_A) << 0 << "a" << true;
+    QTest::newRow("second ins turns it off")
+        << QStringList { "btnIns", "btnIns" } << "btnA" << int(Qt::Key_A) << 0 << "a" << false;
+    QTest::newRow("off") << QStringList() << "btnA" << int(Qt::Key_A) << 0 << "a" << false;
+
+    QTest::newRow("space") << ins << "btnSpace" << int(Qt::Key_Space) << 0 << " " << false;
+    QTest::newRow("ampersand") << insShift << "btn7" << int(Qt::Key_7) << shift << "&" << false;
+    QTest::newRow("tab") << ins << "btnTab" << int(Qt::Key_Tab) << 0 << "" << false;
+    QTest::newRow("delete") << ins << "btnDel" << int(Qt::Key_Delete) << 0 << "" << false;
+    QTest::newRow("arrow") << ins << "btnArrowL" << int(Qt::Key_Left) << 0 << "" << false;
+    QTest::newRow("f1") << ins << "btnF1" << int(Qt::Key_F1) << 0 << "" << false;
+    QTest::newRow("caps lock") << ins << "btnCaps" << int(Qt::Key_CapsLock) << 0 << "" << false;
+    QTest::newRow("shift ins") << QStringList { "btnIns", "btnShiftLeft" } << "btnIns"
+                               << int(Qt::Key_Insert) << shift << "" << false;
+}
+
+void tst_KeyEvents::overwrite()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, key);
+    QFETCH(int, code);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(bool, deleteFirst);
+
+    Rig rig;
+    QVERIFY(rig.ready());
+    tapAll(rig.keyboard, before);
+    rig.recorder->keys.clear();
+
+    tap(rig.keyboard, key);
+    QStringList expected;
+    if (deleteFirst)
+        expected << press(Qt::Key_Delete);
+    expected << press(code, modifiers, text, modifiers ? 2 : 1);
+    QCOMPARE(received(*rig.recorder), expected);
+}
+
+void tst_KeyEvents::typesIntoLineEdit_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QStringList>("taps");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("shifted and plain")
+        << "" << 0 << QStringList { "btnShiftLeft", "btnH",     "btnI",         "btnShiftRight",
+                                    "btn1",         "btnSpace", "btnShiftLeft", "btn7" }
+        << "Hi! &";
+    QTest::newRow("keypad") << "" << 0
+                            << QStringList { "btnNum7",        "btnDivide", "btnMultiply",
+                                             "btnSubtraction", "btnSum",    "btnNumDot" }
+                            << "7/*-+.";
+    QTest::newRow("russian") << "" << 0 << QStringList { "btnCaps", "btnG", "btnH", "btnB",
+                                                         "btnD",    "btnT", "btnN" }
+                             << QString::fromUtf8("привет");
+    QTest::newRow("backspace") << "abc" << 3 << QStringList { "btnBackSpace" } << "ab";
+    QTest::newRow("delete") << "abc" << 0 << QStringList { "btnDel" } << "bc";
+    QTest::newRow("arrows") << "hello" << 5 << QStringList { "btnArrowL", "btnArrowL", "btnX" }
+                            << "helxlo";
+    QTest::newRow("ctrl a selects all")
+        << "hello" << 5 << QStringList { "btnCtrlLeft", "btnA", "btnX" } << "x";
+    QTest::newRow("overwrite") << "hello" << 0
+                               << QStringList { "btnIns",   "btnJ",   "btnA", "btnM",
+                                                "btnSpace", "btnIns", "btnB" }
+                               << "jam blo";
+}
+
+void tst_KeyEvents::typesIntoLineEdit()
+{
+    QFETCH(QString, initial);
+    QFETCH(int, cursor);
+    QFETCH(QStringList, taps);
+    QFETCH(QString, result);
+
+    QWidget host;
+    auto *edit = new QLineEdit(initial, &host);
+    Tapomat keyboard(&host);
+    host.show();
+    edit->setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCOMPARE(host.focusWidget(), edit);
+    edit->setCursorPosition(cursor);
+
+    tapAll(keyboard, taps);
+    QCOMPARE(edit->text(), result);
+}
+
+void tst_KeyEvents::keyCodeFromAccessibleName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("code"); // -1: no valid code
+
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("letters beyond f") << "0xzz" << -1;
+    QTest::newRow("trailing non-digit") << "0x4g" << -1;
+    QTest::newRow("without prefix") << "41" << int(Qt::Key_A);
+    QTest::newRow("read at each tap") << "0x5a" << int(Qt::Key_Z);
+}
+
+void tst_KeyEvents::keyCodeFromAccessibleName()
+{
+    QFETCH(QString, name);
+    QFETCH(int, code);
+
+    Rig rig;
+    QVERIFY(rig.ready());
+    tapAll(rig.keyboard, { "btnCtrlLeft", "btnShiftLeft" });
+    QToolButton *a = key(rig.keyboard, QStringLiteral("btnA"));
+    a->setAccessibleName(name);
+
+    ModalCloser closer;
+    closer.arm();
+    a->click();
+    QCOMPARE(closer.other, QString());
+
+    const int latched = int(Qt::ControlModifier | Qt::ShiftModifier);
+    if (code < 0) {
+        QCOMPARE(closer.text, QStringLiteral("Key Not Found"));
+        QCOMPARE(closer.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(received(*rig.recorder), QStringList());
+        QCOMPARE(checkedModifiers(rig.keyboard), QStringList({ "btnShiftLeft", "btnCtrlLeft" }));
+        // Still latched in effect, not only in looks.
+        tap(rig.keyboard, QStringLiteral("btnTab"));
+        QCOMPARE(received(*rig.recorder), QStringList { press(Qt::Key_Tab, latched, "", 3) });
+    } else {
+        QCOMPARE(closer.text, QString());
+        QCOMPARE(received(*rig.recorder), QStringList { press(code, latched, "A", 3) });
+        QCOMPARE(checkedModifiers(rig.keyboard), QStringList());
+    }
+}
+
+void tst_KeyEvents::focusLookedUpForEachEvent()
+{
+    QWidget host;
+    auto *first = new FocusPasser(&host);
+    auto *second = new KeyRecorder(&host);
+    first->next = second;
+    Tapomat keyboard(&host);
+    host.show();
+    first->setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCOMPARE(host.focusWidget(), first);
+
+    tapAll(keyboard, { "btnIns", "btnA" });
+    QCOMPARE(received(*first), QStringList { press(Qt::Key_Delete) });
+    QCOMPARE(received(*second), QStringList { press(Qt::Key_A, 0, "a") });
+}
+
+void tst_KeyEvents::tapWithoutReceiver_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("destroyed") << "destroyed";
+    QTest::newRow("null") << "null";
+    QTest::newRow("no focus widget") << "no focus widget";
+}
+
+void tst_KeyEvents::tapWithoutReceiver()
+{
+    QFETCH(QString, target);
+
+    auto *host = new QWidget;
+    new QLabel(QStringLiteral("nothing to focus here"), host);
+    Tapomat keyboard(target == QLatin1String("null") ? nullptr : host);
+    if (target == QLatin1String("destroyed")) {
+        (new KeyRecorder(host))->setFocus();
+        delete host;
+        host = nullptr;
+    } else {
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host));
+        QCOMPARE(host->focusWidget(), nullptr);
+    }
+    keyboard.setSoundEnabled(clickFile);
+    QSignalSpy played(keyboard.findChild<ClickSound *>(), &ClickSound::played);
+    tapAll(keyboard, { "btnCtrlLeft", "btnShiftLeft", "btnIns" });
+    QCOMPARE(played.count(), 3);
+
+    PressCounter counter;
+    qApp->installEventFilter(&counter);
+    tap(keyboard, QStringLiteral("btnQ"));
+    qApp->removeEventFilter(&counter);
+
+    QCOMPARE(counter.presses, 0);
+    QCOMPARE(played.count(), 4);
+    QCOMPARE(checkedModifiers(keyboard), QStringList());
+    QCOMPARE(key(keyboard, QStringLiteral("btnQ"))->text(), QStringLiteral("q"));
+    delete host;
+}
+
+void tst_KeyEvents::outOfRangeIndexDoesNothing_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("-1") << -1;
+    QTest::newRow("99, one past the last key") << 99;
+    QTest::newRow("1000") << 1000;
+}
+
+void tst_KeyEvents::outOfRangeIndexDoesNothing()
+{
+    QFETCH(int, index);
+
+    Rig rig;
+    QVERIFY(rig.ready());
+    QCOMPARE(rig.keyboard.findChildren<QToolButton *>().size(), 99);
+    rig.keyboard.setSoundEnabled(clickFile);
+    tap(rig.keyboard, QStringLiteral("btnCtrlLeft"));
+    QSignalSpy played(rig.keyboard.findChild<ClickSound *>(), &ClickSound::played);
+
+    QVERIFY(QMetaObject::invokeMethod(&rig.keyboard, "on_btn_clicked", Q_ARG(int, index)));
+    QCOMPARE(played.count(), 0);
+    QCOMPARE(received(*rig.recorder), QStringList());
+    QCOMPARE(checkedModifiers(rig.keyboard), QStringList { "btnCtrlLeft" });
+}
+
+void tst_KeyEvents::receiverDeletesKeyboard_data()
+{
+    QTest::addColumn<QStringList>("taps");
+    QTest::addColumn<int>("fatalKey");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("on the key press")
+        << QStringList { "btnCtrlLeft", "btnA" } << int(Qt::Key_A)
+        << QStringList { press(Qt::Key_A, Qt::ControlModifier, "a", 2) };
+    QTest::newRow("on the delete press before it")
+        << QStringList { "btnIns", "btnCtrlLeft", "btnA" } << int(Qt::Key_Delete)
+        << QStringList { press(Qt::Key_Delete) };
+}
+
+void tst_KeyEvents::receiverDeletesKeyboard()
+{
+    QFETCH(QStringList, taps);
+    QFETCH(int, fatalKey);
+    QFETCH(QStringList, expected);
+
+    QWidget host;
+    auto *killer = new KeyboardKiller(&host);
+    killer->fatalKey = fatalKey;
+    killer->keyboard = new Tapomat(&host);
+    killer->mapper = killer->keyboard->findChild<QSignalMapper *>();
+    QVERIFY(killer->mapper);
+    host.show();
+    killer->setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+    QToolButton *fatalTap = key(*killer->keyboard, taps.takeLast());
+    tapAll(*killer->keyboard, taps);
+    fatalTap->click();
+    QVERIFY(killer->keyboard.isNull());
+    QCOMPARE(received(*killer), expected);
+    // QSignalMapper::map() still reads its own data after the mapped signal returns, so a
+    // mapper destroyed inside that emission is a use after free even when nothing crashes.
+    QVERIFY2(!killer->mapperDiedMidTap, "the signal mapper was destroyed while delivering the tap");
+    QTRY_VERIFY(killer->mapper.isNull());
+}
+
+void tst_KeyEvents::clickSound()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    auto *click = rig.keyboard.findChild<ClickSound *>();
+    QVERIFY(click);
+    QSignalSpy played(click, &ClickSound::played);
+    QList<int> pressesAtClick;
+    connect(click, &ClickSound::played, &rig.host,
+            [&] { pressesAtClick << rig.recorder->keys.size(); });
+
+    tap(rig.keyboard, QStringLiteral("btnA"));
+    QCOMPARE(played.count(), 0);
+
+    rig.keyboard.setSoundEnabled(clickFile);
+    tapAll(rig.keyboard, { "btnA", "btnB" });
+    QCOMPARE(played.count(), 2);
+    QCOMPARE(played.at(0).first().toString(), clickFile);
+    // The click comes before the key it belongs to.
+    QCOMPARE(pressesAtClick, QList<int>({ 1, 2 }));
+
+    rig.keyboard.setSoundDisabled();
+    tapAll(rig.keyboard, { "btnA", "btnShiftLeft", "btnCtrlLeft" });
+    QCOMPARE(played.count(), 2);
+    QCOMPARE(rig.recorder->keys.size(), 4);
+}
+
+void tst_KeyEvents::heldKeyRepeatsWholeTaps()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    rig.keyboard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.keyboard));
+    rig.keyboard.setSoundEnabled(clickFile);
+    QSignalSpy played(rig.keyboard.findChild<ClickSound *>(), &ClickSound::played);
+    tap(rig.keyboard, QStringLiteral("btnCtrlLeft"));
+    QToolButton *a = key(rig.keyboard, QStringLiteral("btnA"));
+
+    QTest::mousePress(a, Qt::LeftButton);
+    QTRY_VERIFY(rig.recorder->keys.size() >= 3);
+    QTest::mouseRelease(a, Qt::LeftButton);
+
+    // Only the first repetition finds Ctrl latched: each one is a whole tap of its own.
+    const QStringList got = received(*rig.recorder);
+    QVERIFY(got.size() > 3);
+    QCOMPARE(got.first(), press(Qt::Key_A, Qt::ControlModifier, "a", 2));
+    for (int i = 1; i < got.size(); ++i)
+        QCOMPARE(got.at(i), press(Qt::Key_A, 0, "a"));
+    QCOMPARE(played.count(), 1 + got.size());
+    QCOMPARE(checkedModifiers(rig.keyboard), QStringList());
+}
+
+void tst_KeyEvents::randomTapsKeepLabelsAndLatchesInStep()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    QTemporaryDir shots;
+    QVERIFY(shots.isValid());
+    rig.keyboard.setScreenshotDirectory(shots.path());
+
+    const Tapomat &kb = rig.keyboard;
+    QList<QToolButton *> keys;
+    for (QToolButton *b : kb.findChildren<QToolButton *>()) {
+        // The font chooser would open a modal dialog on every hit.
+        if (b->isEnabled() && b->objectName() != QLatin1String("btnXTKU"))
+            keys << b;
+    }
+    QCOMPARE(keys.size(), 96);
+    QToolButton *const shiftLeft = key(kb, QStringLiteral("btnShiftLeft"));
+    QToolButton *const shiftRight = key(kb, QStringLiteral("btnShiftRight"));
+    QToolButton *const ctrlKey = key(kb, QStringLiteral("btnCtrlLeft"));
+    QToolButton *const altKey = key(kb, QStringLiteral("btnAltLeft"));
+    QToolButton *const capsKey = key(kb, QStringLiteral("btnCaps"));
+    QToolButton *const insKey = key(kb, QStringLiteral("btnIns"));
+    QToolButton *const printKey = key(kb, QStringLiteral("btnPrint"));
+    // The latch keys get extra weight so that the rarer flag combinations come up often.
+    const QList<QToolButton *> latchKeys {
+        shiftLeft, shiftRight, ctrlKey, altKey, capsKey, insKey
+    };
+
+    const auto latches = [](bool ctrl, bool alt, bool shift, bool ru) {
+        return QStringLiteral("ctrl %1 alt %2 shift %3 ru %4")
+            .arg(ctrl)
+            .arg(alt)
+            .arg(shift)
+            .arg(ru);
+    };
+    const auto pick
+        = [](bool first, const char *a, const char *b) { return QString::fromUtf8(first ? a : b); };
+    const auto label = [&kb](const char *name) { return key(kb, QLatin1String(name))->text(); };
+
+    bool caps = false, shift = false, rus = false, ctrl = false, alt = false, ins = false;
+    QToolButton *lastShift = nullptr; // both Shift keys share one flag: the last one toggled rules
+    QSet<int> flagCombinations;
+
+    const quint32 seed = 20240611;
+    QRandomGenerator random(seed);
+    for (int i = 0; i < 3000; ++i) {
+        QToolButton *b = random.bounded(3) == 0 ? latchKeys.at(random.bounded(latchKeys.size()))
+                                                : keys.at(random.bounded(keys.size()));
+        const int code = b->accessibleName().toInt(nullptr, 16);
+        const int mods = (ctrl ? int(Qt::ControlModifier) : 0)
+            | (shift ? int(Qt::ShiftModifier) : 0) | (alt ? int(Qt::AltModifier) : 0);
+        const int count = 1 + int(ctrl) + int(shift) + int(alt);
+
+        QStringList expected;
+        bool sends = true;
+        if (b == shiftLeft || b == shiftRight) {
+            shift = !b->isChecked();
+            lastShift = b;
+            sends = false;
+        } else if (b == ctrlKey) {
+            ctrl = !ctrl;
+            sends = false;
+        } else if (b == altKey) {
+            alt = !alt;
+            sends = false;
+        } else if (b == printKey) {
+            sends = false;
+        } else if (b == insKey) {
+            ins = !ins;
+            sends = shift;
+            if (sends)
+                expected << press(code, mods, "", count);
+        } else {
+            const QString label = b->text().trimmed();
+            QString text;
+            bool textKey = false;
+            if (label == QLatin1String("&&"))
+                text = QStringLiteral("&");
+            else if (code == Qt::Key_Space)
+                text = QStringLiteral(" ");
+            else if (code < 0x01000000 || code == Qt::Key_Backspace) {
+                text = label;
+                textKey = true;
+            }
+            if (ins && textKey)
+                expected << press(Qt::Key_Delete);
+            expected << press(code, mods, text, count);
+            if (b == capsKey) {
+                rus = !rus;
+                caps = shift;
+            }
+        }
+        if (sends) {
+            shift = ctrl = alt = false;
+            lastShift = nullptr;
+        }
+
+        const bool upper = caps != shift;
+        const QStringList model = QStringList()
+            << expected << latches(ctrl, alt, shift, rus)
+            << (rus ? pick(upper, "Й", "й") : pick(upper, "Q", "q"))
+            << (rus ? pick(upper, "Ё", "ё") : pick(shift, "~", "`"))
+            << (rus ? pick(upper, "Ю", "ю") : pick(shift, ">", ".")) << pick(shift, "!", "1");
+
+        rig.recorder->keys.clear();
+        b->click();
+
+        const bool shiftShown = lastShift ? lastShift->isChecked()
+                                          : (shiftLeft->isChecked() || shiftRight->isChecked());
+        const QStringList seen = QStringList()
+            << received(*rig.recorder)
+            << latches(ctrlKey->isChecked(), altKey->isChecked(), shiftShown, capsKey->isChecked())
+            << label("btnQ") << label("btnTilt") << label("btnPeriod") << label("btn1");
+        // One string per tap, so that a failure names the tap and shows the whole state.
+        const QString step = QStringLiteral("tap %1 on %2\n").arg(i).arg(b->objectName());
+        QCOMPARE(step + seen.join(QLatin1Char('\n')), step + model.join(QLatin1Char('\n')));
+
+        flagCombinations.insert(int(caps) | int(shift) << 1 | int(rus) << 2);
+    }
+    // The seed has to reach every state the labels can be in, or the run proves little.
+    QCOMPARE(flagCombinations.size(), 8);
+}
+
+QTEST_MAIN(tst_KeyEvents)
 #include "tst_keyevents.moc"

@@ -6,12 +6,20 @@
 #include "keytap.h"
 #include "labelsets.h"
 
+#include <QPointer>
 #include <QSignalMapper>
 #include <QToolButton>
 
 Tapomat::~Tapomat()
 {
-    delete mapper;
+    if (tapsInProgress > 0) {
+        // A receiver deletes the keyboard while handling its key: the mapper is still inside
+        // the emission that brought the tap, so it must outlive this destructor.
+        mapper->setParent(nullptr);
+        mapper->deleteLater();
+    } else {
+        delete mapper;
+    }
 }
 
 void Tapomat::setSoundEnabled(QString file)
@@ -39,8 +47,12 @@ void Tapomat::on_btn_clicked(int btn)
     if (btn < 0 || btn >= buttons.size())
         return;
     click->play(soundFile);
+    const QPointer<Tapomat> alive(this);
+    ++tapsInProgress;
     KeyTap::tap(buttons.at(btn), targetWidget, { ctrlOn, shiftOn, altOn, insertOn },
                 { btnShiftLeft, btnShiftRight, btnCtrlLeft, btnAltLeft });
+    if (alive)
+        --tapsInProgress;
 }
 
 void Tapomat::on_btnShiftRight_toggled(bool checked)

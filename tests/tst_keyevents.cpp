@@ -3,6 +3,7 @@
 #include "tapomat.h"
 
 #include <QApplication>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -717,14 +718,13 @@ void tst_KeyEvents::randomTapsKeepLabelsAndLatchesInStep()
     QVERIFY(shots.isValid());
     rig.keyboard.setScreenshotDirectory(shots.path());
 
-    const Tapomat &kb = rig.keyboard;
+    Tapomat &kb = rig.keyboard;
     QList<QToolButton *> keys;
     for (QToolButton *b : kb.findChildren<QToolButton *>()) {
-        // The font chooser would open a modal dialog on every hit.
-        if (b->isEnabled() && b->objectName() != QLatin1String("btnXTKU"))
+        if (b->isEnabled())
             keys << b;
     }
-    QCOMPARE(keys.size(), 96);
+    QCOMPARE(keys.size(), 97);
     QToolButton *const shiftLeft = key(kb, QStringLiteral("btnShiftLeft"));
     QToolButton *const shiftRight = key(kb, QStringLiteral("btnShiftRight"));
     QToolButton *const ctrlKey = key(kb, QStringLiteral("btnCtrlLeft"));
@@ -732,6 +732,14 @@ void tst_KeyEvents::randomTapsKeepLabelsAndLatchesInStep()
     QToolButton *const capsKey = key(kb, QStringLiteral("btnCaps"));
     QToolButton *const insKey = key(kb, QStringLiteral("btnIns"));
     QToolButton *const printKey = key(kb, QStringLiteral("btnPrint"));
+    QToolButton *const fontKey = key(kb, QStringLiteral("btnXTKU"));
+    // Between taps the host pokes at the keyboard, with values a careless host might pass.
+    const QStringList soundFiles { QString(), QStringLiteral("missing.wav"),
+                                   QStringLiteral("/nonexistent/dir/click.wav"), shots.path(),
+                                   QStringLiteral("../../../../etc/passwd"),
+                                   QStringLiteral("кнопка \"x\" ; rm -rf *.wav"),
+                                   QString(4096, QLatin1Char('a')) };
+    bool visible = kb.isVisible();
     // The latch keys get extra weight so that the rarer flag combinations come up often.
     const QList<QToolButton *> latchKeys {
         shiftLeft, shiftRight, ctrlKey, altKey, capsKey, insKey
@@ -752,9 +760,42 @@ void tst_KeyEvents::randomTapsKeepLabelsAndLatchesInStep()
     QToolButton *lastShift = nullptr; // both Shift keys share one flag: the last one toggled rules
     QSet<int> flagCombinations;
 
+    // The sanitizer build runs many more taps (TAPOMAT_RANDOM_TAPS) to shake out memory faults.
+    const int taps = qEnvironmentVariableIsSet("TAPOMAT_RANDOM_TAPS")
+        ? qEnvironmentVariableIntValue("TAPOMAT_RANDOM_TAPS")
+        : 3000;
     const quint32 seed = 20240611;
     QRandomGenerator random(seed);
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < taps; ++i) {
+        if (random.bounded(10) == 0) {
+            switch (random.bounded(4)) {
+            case 0: {
+                const bool toggle = random.bounded(2) == 0;
+                const auto button = toggle ? ButtonKeyboard : ButtonNumber(random.bounded(0, 14));
+                QVERIFY(QMetaObject::invokeMethod(&kb, "joyevent", Q_ARG(ButtonNumber, button),
+                                                  Q_ARG(bool, random.bounded(2) == 0)));
+                if (button == ButtonKeyboard)
+                    visible = !visible;
+                QCOMPARE(kb.isVisible(), visible);
+                break;
+            }
+            case 1: {
+                const int value = random.bounded(-1000000, 1000000);
+                kb.setOpacity(value);
+                QCOMPARE(kb.getOpacity(), qBound(20, value, 100));
+                // A window that was never shown keeps its opacity in steps of 1/255.
+                QVERIFY(qAbs(kb.windowOpacity() - (120 - kb.getOpacity()) / 100.0) < 1 / 255.0);
+                break;
+            }
+            case 2:
+                kb.setSoundEnabled(soundFiles.at(random.bounded(soundFiles.size())));
+                break;
+            default:
+                kb.setSoundDisabled();
+                break;
+            }
+            continue;
+        }
         QToolButton *b = random.bounded(3) == 0 ? latchKeys.at(random.bounded(latchKeys.size()))
                                                 : keys.at(random.bounded(keys.size()));
         const int code = b->accessibleName().toInt(nullptr, 16);
@@ -776,6 +817,13 @@ void tst_KeyEvents::randomTapsKeepLabelsAndLatchesInStep()
             sends = false;
         } else if (b == printKey) {
             sends = false;
+        } else if (b == fontKey) {
+            expected << press(code, mods, "", count);
+            const bool accept = random.bounded(2) == 0;
+            QTimer::singleShot(0, this, [accept] {
+                if (auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget()))
+                    accept ? dialog->accept() : dialog->reject();
+            });
         } else if (b == insKey) {
             ins = !ins;
             sends = shift;

@@ -10,6 +10,7 @@ packages=(
     libgl-dev fonts-dejavu-core
     xvfb xauth xdotool x11-utils xclip
     libbenchmark-dev
+    dpkg-dev file
     "$@"
 )
 

@@ -1,0 +1,39 @@
+# Cross-builds Tapomat for a 64-bit ARM Linux device with Debian's cross compiler (package
+# g++-aarch64-linux-gnu), against the Qt built for the device:
+#   cmake -S . -B build-arm -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+#       -DTAPOMAT_DEVICE_QT=/path/to/device/qt [-DTAPOMAT_SYSROOT=/path/to/device/rootfs]
+# TAPOMAT_DEVICE_QT is the device Qt's prefix (the directory holding lib/cmake/Qt6 or Qt5).
+# TAPOMAT_SYSROOT, optional, is a copy of the device's root file system, for when its Qt needs
+# libraries (or a C library) other than those Debian's cross toolchain brings.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+
+# try_compile() projects read this file again, without the cache: hand these on to them.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TAPOMAT_DEVICE_QT TAPOMAT_SYSROOT)
+
+if(NOT TAPOMAT_DEVICE_QT)
+    message(FATAL_ERROR "Set -DTAPOMAT_DEVICE_QT=<prefix of the Qt built for the device>")
+endif()
+if(TAPOMAT_SYSROOT)
+    set(CMAKE_SYSROOT "${TAPOMAT_SYSROOT}")
+endif()
+
+# Libraries, headers and CMake packages come from the device's Qt (and sysroot) only;
+# programs run during the build (moc, uic, rcc, ninja) are the build machine's.
+set(CMAKE_FIND_ROOT_PATH "${TAPOMAT_DEVICE_QT}")
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# A cross-built Qt 6 runs moc, uic and rcc from a build-machine Qt of the same version;
+# Debian's (qt6-base-dev-tools) unless told otherwise. Qt 5 brings them in its own bin/.
+if(NOT DEFINED QT_HOST_PATH)
+    set(QT_HOST_PATH /usr)
+endif()
+if(NOT DEFINED QT_HOST_PATH_CMAKE_DIR)
+    set(QT_HOST_PATH_CMAKE_DIR "${QT_HOST_PATH}/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake")
+endif()

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the Debian packages libtapomat1, libtapomat-dev and tapomat-demo in a tree of their
+# own, configured for /usr so that the library directory and RUNPATH match where they install.
+# Usage: make-debs.sh [--qt5] [build-dir] [extra cmake options ...]
+# The .deb files are left in the build directory (default build/deb, or build/deb-qt5).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+qt5=OFF
+if [ "${1:-}" = "--qt5" ]; then
+    qt5=ON
+    shift
+fi
+default_build="$root/build/deb"
+[ "$qt5" = ON ] && default_build="$root/build/deb-qt5"
+build=$default_build
+if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+    build=$1
+    shift
+fi
+
+"$root/scripts/setup-debian.sh"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -DBUILD_TESTING=OFF -DTAPOMAT_SANITIZE=OFF -DTAPOMAT_USE_QT5="$qt5" "$@"
+cmake --build "$build" -j "$(nproc)"
+rm -f "$build"/*.deb
+(cd "$build" && cpack -G DEB)
+for deb in "$build"/*.deb; do
+    echo "=== $deb"
+    dpkg-deb -f "$deb" Package Version Depends
+done

@@ -1,5 +1,6 @@
 #include "clicksound.h"
 #include "keyrecorder.h"
+#include "slottable.h"
 #include "tapomat.h"
 
 #include <memory>
@@ -306,18 +307,7 @@ void tst_DemoKeyboard::keyFontsAndLocale()
 
 void tst_DemoKeyboard::slotTable_data()
 {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QByteArray>("signature");
-    QTest::addColumn<QByteArrayList>("parameterNames");
-    QTest::addColumn<QByteArray>("returnType");
-
-    struct Slot
-    {
-        const char *signature;
-        QByteArrayList parameterNames;
-        const char *returnType;
-    };
-    const Slot table[] = {
+    addSlotRows({
         { "on_btn_clicked(int)", { "btn" }, "void" },
         { "on_btnCaps_toggled(bool)", { "checked" }, "void" },
         { "on_btnShiftLeft_toggled(bool)", { "checked" }, "void" },
@@ -331,30 +321,15 @@ void tst_DemoKeyboard::slotTable_data()
         { "changeTextCaps(bool)", { "isCaps" }, "void" },
         { "checkNotTextKey(int)", { "keyId" }, "bool" },
         { "on_checkBoxShowNumPad_stateChanged(int)", { "state" }, "void" },
-    };
-    int index = 0;
-    for (const Slot &slot : table) {
-        QTest::newRow(slot.signature) << index++ << QByteArray(slot.signature)
-                                      << slot.parameterNames << QByteArray(slot.returnType);
-    }
+    });
 }
 
 void tst_DemoKeyboard::slotTable()
 {
-    QFETCH(int, index);
-    QFETCH(QByteArray, signature);
-    QFETCH(QByteArrayList, parameterNames);
-    QFETCH(QByteArray, returnType);
-
     const QMetaObject &meta = Tapomat::staticMetaObject;
     QCOMPARE(meta.className(), "Tapomat");
     QCOMPARE(meta.methodCount() - meta.methodOffset(), 13);
-    const QMetaMethod method = meta.method(meta.methodOffset() + index);
-    QCOMPARE(method.methodSignature(), signature);
-    QCOMPARE(method.parameterNames(), parameterNames);
-    QCOMPARE(QByteArray(method.typeName()), returnType);
-    QCOMPARE(method.methodType(), QMetaMethod::Slot);
-    QCOMPARE(method.access(), QMetaMethod::Private);
+    checkSlotRow(meta);
 }
 
 void tst_DemoKeyboard::capsDisplayRule_data()

@@ -1,3 +1,4 @@
+#include "slottable.h"
 #include "tapomat.h"
 
 #include <memory>
@@ -752,18 +753,7 @@ void tst_Form::metaObjectShape()
 
 void tst_Form::slotTable_data()
 {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QByteArray>("signature");
-    QTest::addColumn<QByteArrayList>("parameterNames");
-    QTest::addColumn<QByteArray>("returnType");
-
-    struct Slot
-    {
-        const char *signature;
-        QByteArrayList parameterNames;
-        const char *returnType;
-    };
-    const Slot table[] = {
+    addSlotRows({
         { "on_btn_clicked(int)", { "btn" }, "void" },
         { "on_btnCaps_toggled(bool)", { "checked" }, "void" },
         { "on_btnShiftLeft_toggled(bool)", { "checked" }, "void" },
@@ -779,28 +769,12 @@ void tst_Form::slotTable_data()
         { "changeTextCaps(bool,bool)", { "isCaps", "isRus" }, "void" },
         { "checkNotTextKey(int)", { "keyId" }, "bool" },
         { "on_checkBoxShowNumPad_stateChanged(int)", { "state" }, "void" },
-    };
-    int index = 0;
-    for (const Slot &slot : table) {
-        QTest::newRow(slot.signature) << index++ << QByteArray(slot.signature)
-                                      << slot.parameterNames << QByteArray(slot.returnType);
-    }
+    });
 }
 
 void tst_Form::slotTable()
 {
-    QFETCH(int, index);
-    QFETCH(QByteArray, signature);
-    QFETCH(QByteArrayList, parameterNames);
-    QFETCH(QByteArray, returnType);
-
-    const QMetaObject &meta = Tapomat::staticMetaObject;
-    const QMetaMethod method = meta.method(meta.methodOffset() + index);
-    QCOMPARE(method.methodSignature(), signature);
-    QCOMPARE(method.parameterNames(), parameterNames);
-    QCOMPARE(QByteArray(method.typeName()), returnType);
-    QCOMPARE(method.methodType(), QMetaMethod::Slot);
-    QCOMPARE(method.access(), QMetaMethod::Private);
+    checkSlotRow(Tapomat::staticMetaObject);
 }
 
 void tst_Form::resources_data()

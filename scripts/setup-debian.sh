@@ -9,7 +9,7 @@ packages=(
     qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev
     libgl-dev fonts-dejavu-core
     xvfb xauth xdotool x11-utils xclip
-    libbenchmark-dev
+    libbenchmark-dev python3
     dpkg-dev file
     "$@"
 )

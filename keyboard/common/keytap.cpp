@@ -48,9 +48,12 @@ bool isNotTextKey(int keyId)
 void mapKeys(const QList<QToolButton *> &keys, QSignalMapper *mapper, QObject *keyboard)
 {
     for (int i = 0; i < keys.size(); ++i) {
-        QObject::connect(keys.at(i), &QAbstractButton::clicked, mapper,
-                         static_cast<void (QSignalMapper::*)()>(&QSignalMapper::map));
-        mapper->setMapping(keys.at(i), i);
+        QToolButton *key = keys.at(i);
+        // map(key), not map(): map() asks sender(), which walks the mapper's list of all
+        // 99 connected keys on every tap.
+        QObject::connect(key, &QAbstractButton::clicked, mapper,
+                         [mapper, key] { mapper->map(key); });
+        mapper->setMapping(key, i);
     }
     QObject::connect(mapper, SIGNAL(mappedInt(int)), keyboard, SLOT(on_btn_clicked(int)));
 }

@@ -107,10 +107,12 @@ void place(QVector<QToolButton *> &found, const QHash<QString, int> &index, QToo
         found[it.value()] = key;
 }
 
-// Skipping labels that already read right spares the button's relayout and repaint.
+// No check for a label that already reads right: QAbstractButton::setText returns at once
+// for the text a key shows, so it costs no relayout or repaint, and a check here would only
+// compare the texts twice.
 inline void relabel(QToolButton *key, const QString &text)
 {
-    if (key && key->text() != text)
+    if (key)
         key->setText(text);
 }
 

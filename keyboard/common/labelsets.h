@@ -8,7 +8,7 @@ class QToolButton;
 
 // The label tables of the character keys, and their application to one keyboard's keys.
 // A key's label is the text it types, so Shift, caps lock and the Russian layout are
-// nothing but relabelling. Only labels that differ from the wanted text are set.
+// nothing but relabelling. Labels that already read right are left as they are.
 class LabelSets
 {
 public:

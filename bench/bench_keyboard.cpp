@@ -1,0 +1,342 @@
+// The keyboard benchmarks, compiled once per build: against libTapomat and against the
+// demo's own keyboard. TAPOMAT_BENCH_NAME names the build in every figure.
+#include "harness.h"
+#include "tapomat.h"
+
+#include <memory>
+#include <vector>
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QTimerEvent>
+#include <QToolButton>
+
+namespace {
+
+using Bench::Receiver;
+
+const std::string build = TAPOMAT_BENCH_NAME;
+
+std::string figure(const char *name)
+{
+    return build + "/" + name;
+}
+
+// A shown keyboard typing into a shown, active host.
+struct Setup
+{
+    explicit Setup(Receiver receiver)
+        : host(receiver)
+        , keyboard(new Tapomat(host.window()))
+    {
+        Bench::showUntilPainted(keyboard.get());
+        host.showActive();
+    }
+    Bench::Host host;
+    std::unique_ptr<Tapomat> keyboard;
+};
+
+template<class Action> void taps(benchmark::State &state, Setup &setup, Action &&action)
+{
+    for (auto _ : state) {
+        Bench::timeIteration(state, action);
+        setup.host.afterTap();
+        Bench::settle();
+    }
+}
+
+void construct(benchmark::State &state)
+{
+    QWidget target;
+    // Not timed: the first construction in a process is the cold figure.
+    {
+        Tapomat first(&target);
+        Bench::showUntilPainted(&first);
+    }
+    Bench::settle();
+    for (auto _ : state) {
+        Tapomat *keyboard = nullptr;
+        Bench::timeIteration(state, [&] {
+            keyboard = new Tapomat(&target);
+            Bench::showUntilPainted(keyboard);
+        });
+        delete keyboard;
+        Bench::settle();
+    }
+}
+
+void tapPlain(benchmark::State &state, Receiver receiver)
+{
+    Setup setup(receiver);
+    QToolButton *key = setup.keyboard->btnA;
+    taps(state, setup, [key] { key->click(); });
+}
+
+void tapShiftLetter(benchmark::State &state, Receiver receiver)
+{
+    Setup setup(receiver);
+    QToolButton *shift = setup.keyboard->btnShiftLeft;
+    QToolButton *key = setup.keyboard->btnA;
+    taps(state, setup, [shift, key] {
+        shift->click();
+        key->click();
+    });
+}
+
+#ifdef TAPOMAT_BENCH_RUSSIAN
+// Each tap switches the layout, Latin to Russian and back.
+void tapLayoutSwitch(benchmark::State &state, Receiver receiver)
+{
+    Setup setup(receiver);
+    QToolButton *key = setup.keyboard->btnCaps;
+    taps(state, setup, [key] { key->click(); });
+}
+#endif
+
+int repeatTimer(QObject *button)
+{
+    const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(button);
+    return timers.isEmpty() ? -1 : timers.first().timerId;
+}
+
+// One cycle of a held key's auto-repeat: the key is held down (setDown(true) starts its
+// repeat timer), and each iteration delivers that timer's event, as the event loop would
+// when it fires: the button restarts its timer and emits released(), clicked(), pressed().
+void tapRepeat(benchmark::State &state, Receiver receiver)
+{
+    Setup setup(receiver);
+    QToolButton *key = setup.keyboard->btnA;
+    key->setDown(true);
+    if (repeatTimer(key) < 0)
+        state.SkipWithError("no repeat timer on the held key");
+    for (auto _ : state) {
+        QTimerEvent event(repeatTimer(key));
+        Bench::timeIteration(state, [&] { QCoreApplication::sendEvent(key, &event); });
+        setup.host.afterTap();
+        Bench::settle();
+    }
+    key->setDown(false);
+}
+
+// One relabel pass over the 47 character keys: Shift latched or released by its checked
+// state, which is what a tap on Shift and the release after a key press do.
+void relabelShift(benchmark::State &state, bool layoutAndPaint)
+{
+    Setup setup(Receiver::Sink);
+    QToolButton *shift = setup.keyboard->btnShiftLeft;
+    QToolButton *letter = setup.keyboard->btnA;
+    for (auto _ : state) {
+        Bench::timeIteration(state, [&] {
+            shift->setChecked(!shift->isChecked());
+            if (layoutAndPaint)
+                Bench::processUntilPainted(letter);
+        });
+        Bench::settle();
+    }
+}
+
+// The label passes of a Shift toggle made by hand: the same sequence of setText calls as the
+// slots make in the Latin layout, labels that already read right included, after the same
+// change of the Shift button's checked state.
+struct ForcedPass
+{
+    struct Assignment
+    {
+        QToolButton *key;
+        QString text;
+    };
+    std::vector<Assignment> on, off;
+};
+
+std::vector<QToolButton *> group(Tapomat *kb, std::initializer_list<const char *> names)
+{
+    std::vector<QToolButton *> keys;
+    for (const char *name : names)
+        keys.push_back(kb->findChild<QToolButton *>(QLatin1String(name)));
+    return keys;
+}
+
+// A deep copy, so that setText compares texts rather than recognising shared data.
+QString copyOf(const QString &text)
+{
+    return QString(text.constData(), text.size());
+}
+
+ForcedPass forcedPass(Tapomat *kb)
+{
+    const auto letters
+        = group(kb, { "btnQ", "btnW", "btnE", "btnR", "btnT", "btnY", "btnU", "btnI", "btnO",
+                      "btnP", "btnA", "btnS", "btnD", "btnF", "btnG", "btnH", "btnJ", "btnK",
+                      "btnL", "btnZ", "btnX", "btnC", "btnV", "btnB", "btnN", "btnM" });
+    const auto duals = group(kb,
+                             { "btnTilt", "btnStartSquare", "btnCloseSquare", "btnSemiColon",
+                               "btnSp", "btnComma", "btnPeriod" });
+    const auto symbols
+        = group(kb,
+                { "btn1", "btn2", "btn3", "btn4", "btn5", "btn6", "btn7", "btn8", "btn9", "btn0",
+                  "btnHiphen", "btnAssign", "btnFwdSlash", "btnBcwdSlash" });
+    auto snapshot = [](const std::vector<QToolButton *> &keys) {
+        std::vector<QString> texts;
+        for (QToolButton *key : keys)
+            texts.push_back(copyOf(key->text()));
+        return texts;
+    };
+    const auto lowerLetters = snapshot(letters), plainDuals = snapshot(duals),
+               plainSymbols = snapshot(symbols);
+    kb->btnShiftLeft->setChecked(true);
+    const auto upperLetters = snapshot(letters), shiftedDuals = snapshot(duals),
+               shiftedSymbols = snapshot(symbols);
+    kb->btnShiftLeft->setChecked(false);
+
+    auto add = [](std::vector<ForcedPass::Assignment> &pass, const std::vector<QToolButton *> &keys,
+                  const std::vector<QString> &texts) {
+        for (size_t i = 0; i < keys.size(); ++i)
+            pass.push_back({ keys[i], texts[i] });
+    };
+    // The Shift slot re-cases the letters for caps lock first, then for Shift, and sets the
+    // dual keys both times and again with the symbols.
+    ForcedPass pass;
+    add(pass.on, letters, lowerLetters);
+    add(pass.on, duals, shiftedDuals);
+    add(pass.on, symbols, shiftedSymbols);
+    add(pass.on, duals, shiftedDuals);
+    add(pass.on, letters, upperLetters);
+    add(pass.on, duals, shiftedDuals);
+    add(pass.off, letters, upperLetters);
+    add(pass.off, duals, plainDuals);
+    add(pass.off, symbols, plainSymbols);
+    add(pass.off, duals, plainDuals);
+    add(pass.off, letters, lowerLetters);
+    add(pass.off, duals, plainDuals);
+    return pass;
+}
+
+void relabelShiftForced(benchmark::State &state)
+{
+    Setup setup(Receiver::Sink);
+    const ForcedPass pass = forcedPass(setup.keyboard.get());
+    QToolButton *shift = setup.keyboard->btnShiftLeft;
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        const auto &assignments = on ? pass.on : pass.off;
+        Bench::timeIteration(state, [&] {
+            // The button's own change of state, without the slot that relabels.
+            const bool blocked = shift->blockSignals(true);
+            shift->setChecked(on);
+            shift->blockSignals(blocked);
+            for (const auto &a : assignments)
+                a.key->setText(a.text);
+        });
+        Bench::settle();
+    }
+}
+
+// A pass in which every label already reads right: the library's skipping pass
+// (changeTextCaps for lower-case Latin letters, as the constructor calls it) against setText
+// on each of the same keys with the same text.
+void relabelUnchanged(benchmark::State &state, bool forced)
+{
+    Setup setup(Receiver::Sink);
+    Tapomat *kb = setup.keyboard.get();
+    const QMetaObject *meta = kb->metaObject();
+#ifdef TAPOMAT_BENCH_RUSSIAN
+    const int slot = meta->indexOfSlot("changeTextCaps(bool,bool)");
+    bool isCaps = false, isRus = false;
+    void *args[] = { nullptr, &isCaps, &isRus };
+    const auto keys = group(
+        kb, { "btnQ",  "btnW",     "btnE",     "btnR",           "btnT",           "btnY",
+              "btnU",  "btnI",     "btnO",     "btnP",           "btnA",           "btnS",
+              "btnD",  "btnF",     "btnG",     "btnH",           "btnJ",           "btnK",
+              "btnL",  "btnZ",     "btnX",     "btnC",           "btnV",           "btnB",
+              "btnN",  "btnM",     "btnTilt",  "btnStartSquare", "btnCloseSquare", "btnSemiColon",
+              "btnSp", "btnComma", "btnPeriod" });
+#else
+    const int slot = meta->indexOfSlot("changeTextCaps(bool)");
+    bool isCaps = false;
+    void *args[] = { nullptr, &isCaps };
+    const auto keys
+        = group(kb, { "btnQ", "btnW", "btnE", "btnR", "btnT", "btnY", "btnU", "btnI", "btnO",
+                      "btnP", "btnA", "btnS", "btnD", "btnF", "btnG", "btnH", "btnJ", "btnK",
+                      "btnL", "btnZ", "btnX", "btnC", "btnV", "btnB", "btnN", "btnM" });
+#endif
+    std::vector<QString> texts;
+    for (QToolButton *key : keys)
+        texts.push_back(copyOf(key->text()));
+    for (auto _ : state) {
+        if (forced) {
+            Bench::timeIteration(state, [&] {
+                for (size_t i = 0; i < keys.size(); ++i)
+                    keys[i]->setText(texts[i]);
+            });
+        } else {
+            Bench::timeIteration(
+                state, [&] { kb->qt_metacall(QMetaObject::InvokeMetaMethod, slot, args); });
+        }
+    }
+}
+
+void registerAll()
+{
+    using benchmark::RegisterBenchmark;
+    auto manual = [](benchmark::internal::Benchmark *b, benchmark::TimeUnit unit) {
+        b->UseManualTime()->Unit(unit);
+    };
+    manual(RegisterBenchmark(figure("construct/warm").c_str(), construct), benchmark::kMillisecond);
+    const struct
+    {
+        const char *name;
+        Receiver receiver;
+    } receivers[] = { { "sink", Receiver::Sink }, { "lineedit", Receiver::LineEdit } };
+    for (const auto &r : receivers) {
+        const std::string suffix = std::string("/") + r.name;
+        const Receiver receiver = r.receiver;
+        manual(RegisterBenchmark(figure("tap/plain").append(suffix).c_str(),
+                                 [receiver](benchmark::State &s) { tapPlain(s, receiver); }),
+               benchmark::kMicrosecond);
+        manual(RegisterBenchmark(figure("tap/shift").append(suffix).c_str(),
+                                 [receiver](benchmark::State &s) { tapShiftLetter(s, receiver); }),
+               benchmark::kMicrosecond);
+#ifdef TAPOMAT_BENCH_RUSSIAN
+        manual(RegisterBenchmark(figure("tap/ru").append(suffix).c_str(),
+                                 [receiver](benchmark::State &s) { tapLayoutSwitch(s, receiver); }),
+               benchmark::kMicrosecond);
+#endif
+        manual(RegisterBenchmark(figure("tap/repeat").append(suffix).c_str(),
+                                 [receiver](benchmark::State &s) { tapRepeat(s, receiver); }),
+               benchmark::kMicrosecond);
+    }
+    manual(RegisterBenchmark(figure("relabel/shift").c_str(),
+                             [](benchmark::State &s) { relabelShift(s, false); }),
+           benchmark::kMicrosecond);
+    manual(RegisterBenchmark(figure("relabel/shift_paint").c_str(),
+                             [](benchmark::State &s) { relabelShift(s, true); }),
+           benchmark::kMicrosecond);
+    manual(RegisterBenchmark(figure("relabel/shift_forced").c_str(), relabelShiftForced),
+           benchmark::kMicrosecond);
+    manual(RegisterBenchmark(figure("relabel/unchanged").c_str(),
+                             [](benchmark::State &s) { relabelUnchanged(s, false); }),
+           benchmark::kMicrosecond);
+    manual(RegisterBenchmark(figure("relabel/unchanged_forced").c_str(),
+                             [](benchmark::State &s) { relabelUnchanged(s, true); }),
+           benchmark::kMicrosecond);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    static QWidget *coldTarget = nullptr;
+    return Bench::run(
+        argc, argv,
+        [](const QString &name) -> Bench::Factory {
+            if (name != QLatin1String(TAPOMAT_BENCH_NAME))
+                return nullptr;
+            return [] {
+                if (!coldTarget)
+                    coldTarget = new QWidget();
+                return static_cast<QWidget *>(new Tapomat(coldTarget));
+            };
+        },
+        registerAll);
+}

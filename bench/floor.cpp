@@ -231,6 +231,18 @@ const std::initializer_list<Key> homeRowLetters = {
 };
 
 // keyboard/tapomat.ui
+// The keypad's frame with its empty grid, as both forms have it.
+QFrame *keypadFrame(QWidget *w)
+{
+    auto *frame = new QFrame(w);
+    frame->setObjectName(QStringLiteral("frameNumPad"));
+    frame->setFrameShape(QFrame::NoFrame);
+    auto *pad = new QGridLayout(frame);
+    pad->setHorizontalSpacing(3);
+    pad->setVerticalSpacing(0);
+    return frame;
+}
+
 void buildLibrary(QWidget *w)
 {
     auto *top = new QVBoxLayout(w);
@@ -270,12 +282,8 @@ void buildLibrary(QWidget *w)
     unused->setSpacing(3);
     outer->addLayout(unused, 0, 1, 1, 1);
 
-    auto *frame = new QFrame(w);
-    frame->setObjectName(QStringLiteral("frameNumPad"));
-    frame->setFrameShape(QFrame::NoFrame);
-    auto *pad = new QGridLayout(frame);
-    pad->setHorizontalSpacing(3);
-    pad->setVerticalSpacing(0);
+    QFrame *frame = keypadFrame(w);
+    auto *pad = static_cast<QGridLayout *>(frame->layout());
     cells(pad, frame,
           { { { "btnDivide", "  / " }, 3, 2, 1, 1 },
             { { "btnMultiply", " * " }, 3, 3, 1, 1 },
@@ -373,12 +381,8 @@ void buildDemo(QWidget *w)
     main->addLayout(tabRow(w, "  Tab   "), 1, 0, 1, 1);
     outer->addLayout(main, 1, 0, 1, 1);
 
-    auto *frame = new QFrame(w);
-    frame->setObjectName(QStringLiteral("frameNumPad"));
-    frame->setFrameShape(QFrame::NoFrame);
-    auto *pad = new QGridLayout(frame);
-    pad->setHorizontalSpacing(3);
-    pad->setVerticalSpacing(0);
+    QFrame *frame = keypadFrame(w);
+    auto *pad = static_cast<QGridLayout *>(frame->layout());
     cells(pad, frame,
           { { { "btnDivide", "  / " }, 0, 1, 1, 1 },
             { { "btnMultiply", " * " }, 0, 2, 1, 1 },

@@ -9,6 +9,15 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+// A shown host window whose focus widget records the keys.
+static KeyRecorder *showHost(QWidget *host)
+{
+    auto *recorder = new KeyRecorder(host);
+    host->show();
+    recorder->setFocus();
+    return recorder;
+}
+
 // Hosts that misbehave: keyboards that share a target, targets and keyboards that disappear
 // while a key is held or a dialog of the keyboard is open.
 class tst_Hosts : public QObject
@@ -48,9 +57,7 @@ void tst_Hosts::twoKeyboardsShareOneTarget()
 void tst_Hosts::targetDestroyedWhileKeyRepeats()
 {
     auto *host = new QWidget;
-    auto *recorder = new KeyRecorder(host);
-    host->show();
-    recorder->setFocus();
+    KeyRecorder *recorder = showHost(host);
     Tapomat keyboard(host);
     keyboard.show();
     QVERIFY(QTest::qWaitForWindowExposed(&keyboard));
@@ -69,9 +76,7 @@ void tst_Hosts::targetDestroyedWhileKeyRepeats()
 void tst_Hosts::keyboardDeletedWhileKeyRepeats()
 {
     QWidget host;
-    auto *recorder = new KeyRecorder(&host);
-    host.show();
-    recorder->setFocus();
+    KeyRecorder *recorder = showHost(&host);
     QPointer<Tapomat> keyboard = new Tapomat(&host);
     keyboard->show();
     QVERIFY(QTest::qWaitForWindowExposed(keyboard));
@@ -87,9 +92,7 @@ void tst_Hosts::keyboardDeletedWhileKeyRepeats()
 void tst_Hosts::keyboardDeletedWhileFontDialogIsOpen()
 {
     QWidget host;
-    auto *recorder = new KeyRecorder(&host);
-    host.show();
-    recorder->setFocus();
+    KeyRecorder *recorder = showHost(&host);
     QPointer<Tapomat> keyboard = new Tapomat(&host);
     keyboard->show();
     const QFont before = keyboard->btnQ->font();

@@ -143,12 +143,7 @@ void registerAll()
                    benchmark::kMillisecond);
         }
     }
-    const struct
-    {
-        const char *name;
-        Receiver receiver;
-    } receivers[] = { { "sink", Receiver::Sink }, { "lineedit", Receiver::LineEdit } };
-    for (const auto &r : receivers) {
+    for (const auto &r : Bench::receivers) {
         const std::string suffix = std::string("/") + r.name;
         const Receiver receiver = r.receiver;
         manual(RegisterBenchmark(("floor/tap/plain" + suffix).c_str(),

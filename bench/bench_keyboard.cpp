@@ -283,12 +283,7 @@ void registerAll()
         b->UseManualTime()->Unit(unit);
     };
     manual(RegisterBenchmark(figure("construct/warm").c_str(), construct), benchmark::kMillisecond);
-    const struct
-    {
-        const char *name;
-        Receiver receiver;
-    } receivers[] = { { "sink", Receiver::Sink }, { "lineedit", Receiver::LineEdit } };
-    for (const auto &r : receivers) {
+    for (const auto &r : Bench::receivers) {
         const std::string suffix = std::string("/") + r.name;
         const Receiver receiver = r.receiver;
         manual(RegisterBenchmark(figure("tap/plain").append(suffix).c_str(),

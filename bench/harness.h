@@ -50,6 +50,15 @@ protected:
 
 enum class Receiver { Sink, LineEdit };
 
+// The receivers every tap figure is measured into, with the names the figures carry.
+struct NamedReceiver
+{
+    const char *name;
+    Receiver receiver;
+};
+constexpr NamedReceiver receivers[] = { { "sink", Receiver::Sink },
+                                        { "lineedit", Receiver::LineEdit } };
+
 // The host window; its focus widget (a Sink or a QLineEdit) receives the taps.
 class Host
 {

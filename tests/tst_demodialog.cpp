@@ -1,4 +1,5 @@
 #include "clicksound.h"
+#include "formchecks.h"
 #include "tapomat.h"
 #include "usekeyboarddialog.h"
 
@@ -34,16 +35,6 @@ QList<QWidget *> visibleWindows()
             shown << widget;
     }
     return shown;
-}
-
-// A layout item by the name of what it holds; spacers have none.
-QString itemName(QLayoutItem *item)
-{
-    if (item->widget())
-        return item->widget()->objectName();
-    if (item->layout())
-        return item->layout()->objectName();
-    return QStringLiteral("spacer");
 }
 
 QStringList itemNames(QLayout *layout)

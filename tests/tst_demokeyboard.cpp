@@ -1,6 +1,6 @@
 #include "clicksound.h"
 #include "keyrecorder.h"
-#include "slottable.h"
+#include "formchecks.h"
 #include "tapomat.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "slottable.h"
+#include "formchecks.h"
 #include "tapomat.h"
 
 #include <memory>
@@ -170,16 +170,6 @@ const QStringList russianKeys = {
 bool isLetterKey(int key)
 {
     return key >= Qt::Key_A && key <= Qt::Key_Z;
-}
-
-// A layout item by the name of what it holds; spacers have none.
-QString itemName(QLayoutItem *item)
-{
-    if (item->widget())
-        return item->widget()->objectName();
-    if (item->layout())
-        return item->layout()->objectName();
-    return QStringLiteral("spacer");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QStringView>
 #include <QToolButton>
 
+#include <initializer_list>
+
 namespace {
 
 struct LetterRow
@@ -74,23 +76,27 @@ struct Labels
     {
         for (int i = 0; i < letterCount; ++i) {
             const LetterRow &r = letterRows[i];
-            const char16_t *texts[] = { r.latin, r.latinUpper, r.russian, r.russianUpper };
-            for (int v = 0; v < 4; ++v)
-                letter[i][v] = QStringView(texts[v]).toString();
+            fill(letter[i], { r.latin, r.latinUpper, r.russian, r.russianUpper });
             letterIndex.insert(QLatin1String(r.key), i);
         }
         for (int i = 0; i < dualCount; ++i) {
             const DualRow &r = dualRows[i];
-            const char16_t *texts[] = { r.plain, r.shifted, r.russian, r.russianUpper };
-            for (int v = 0; v < 4; ++v)
-                dual[i][v] = QStringView(texts[v]).toString();
+            fill(dual[i], { r.plain, r.shifted, r.russian, r.russianUpper });
             dualIndex.insert(QLatin1String(r.key), i);
         }
         for (int i = 0; i < symbolCount; ++i) {
-            symbol[i][0] = QStringView(symbolRows[i].plain).toString();
-            symbol[i][1] = QStringView(symbolRows[i].shifted).toString();
+            fill(symbol[i], { symbolRows[i].plain, symbolRows[i].shifted });
             symbolIndex.insert(QLatin1String(symbolRows[i].key), i);
         }
+    }
+
+private:
+    template<int N>
+    static void fill(QString (&variants)[N], std::initializer_list<const char16_t *> texts)
+    {
+        QString *out = variants;
+        for (const char16_t *text : texts)
+            *out++ = QStringView(text).toString();
     }
 };
 

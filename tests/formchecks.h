@@ -1,9 +1,11 @@
-#ifndef SLOTTABLE_H
-#define SLOTTABLE_H
+#ifndef FORMCHECKS_H
+#define FORMCHECKS_H
 
 #include <initializer_list>
 
+#include <QLayout>
 #include <QMetaMethod>
+#include <QWidget>
 #include <QtTest>
 
 // A class's own slots, in meta-object order: a data table and the check of one row.
@@ -43,4 +45,14 @@ inline void checkSlotRow(const QMetaObject &meta)
     QCOMPARE(method.access(), QMetaMethod::Private);
 }
 
-#endif // SLOTTABLE_H
+// A layout item by the name of what it holds; spacers have none.
+inline QString itemName(QLayoutItem *item)
+{
+    if (item->widget())
+        return item->widget()->objectName();
+    if (item->layout())
+        return item->layout()->objectName();
+    return QStringLiteral("spacer");
+}
+
+#endif // FORMCHECKS_H

@@ -39,6 +39,40 @@ Tapomat::Tapomat(QWidget *target)
     click = new ClickSound(this);
 }
 
+Tapomat::~Tapomat()
+{
+    KeyTap::disposeMapper(mapper, tapsInProgress > 0);
+}
+
+void Tapomat::setSoundEnabled(QString file)
+{
+    soundFile = file;
+}
+
+void Tapomat::setSoundDisabled()
+{
+    soundFile = QStringLiteral("");
+}
+
+int Tapomat::getOpacity()
+{
+    return sliderOpacity->value();
+}
+
+void Tapomat::setOpacity(int value)
+{
+    sliderOpacity->setValue(value);
+}
+
+void Tapomat::on_btn_clicked(int btn)
+{
+    if (btn < 0 || btn >= buttons.size())
+        return;
+    KeyTap::run(this, tapsInProgress, click, soundFile, buttons.at(btn), targetWidget,
+                { ctrlOn, shiftOn, altOn, insertOn },
+                { btnShiftLeft, btnShiftRight, btnCtrlLeft, btnAltLeft });
+}
+
 void Tapomat::on_btnCaps_toggled(bool checked)
 {
     changeTextCaps(checked);
@@ -53,9 +87,35 @@ void Tapomat::on_btnShiftLeft_toggled(bool checked)
         changeTextCaps(checked);
 }
 
+void Tapomat::on_btnShiftRight_toggled(bool checked)
+{
+    on_btnShiftLeft_toggled(checked);
+}
+
+void Tapomat::on_btnCtrlLeft_toggled(bool checked)
+{
+    ctrlOn = checked;
+}
+
+void Tapomat::on_btnAltLeft_toggled(bool checked)
+{
+    altOn = checked;
+}
+
+void Tapomat::on_btnIns_clicked()
+{
+    insertOn = !insertOn;
+}
+
 void Tapomat::on_btnPrint_clicked()
 {
     QApplication::clipboard()->setPixmap(KeyTap::grabScreen(this), QClipboard::Clipboard);
+}
+
+void Tapomat::on_sliderOpacity_valueChanged(int value)
+{
+    opacity = float(120.0 - double(value)) / 100;
+    setWindowOpacity(opacity);
 }
 
 void Tapomat::changeTextShift(bool isShift)
@@ -70,3 +130,13 @@ void Tapomat::changeTextCaps(bool isCaps)
     labels->setLetters(false, isCaps);
 }
 
+bool Tapomat::checkNotTextKey(int keyId)
+{
+    return KeyTap::isNotTextKey(keyId);
+}
+
+void Tapomat::on_checkBoxShowNumPad_stateChanged(int state)
+{
+    frameNumPad->setVisible(state == Qt::Checked);
+    update();
+}

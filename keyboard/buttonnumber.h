@@ -4,7 +4,7 @@
 // The device's hardware buttons, as its input library reports them to a host.
 // The keyboard acts on ButtonKeyboard alone (value 1): the button that shows and hides it.
 // Whether the host reports presses, releases or both is the host's affair.
-enum ButtonNumber {
+enum ButtonNumber : int {
     ButtonNone = 0,
     ButtonKeyboard = 1,
     ButtonUp,

@@ -56,6 +56,31 @@ Tapomat::Tapomat(QWidget *target)
     click = new ClickSound(this);
 }
 
+Tapomat::~Tapomat()
+{
+    KeyTap::disposeMapper(mapper, tapsInProgress > 0);
+}
+
+void Tapomat::setSoundEnabled(QString file)
+{
+    soundFile = file;
+}
+
+void Tapomat::setSoundDisabled()
+{
+    soundFile = QStringLiteral("");
+}
+
+int Tapomat::getOpacity()
+{
+    return sliderOpacity->value();
+}
+
+void Tapomat::setOpacity(int value)
+{
+    sliderOpacity->setValue(value);
+}
+
 void Tapomat::setScreenshotDirectory(const QString &dir)
 {
     screenshotDir = dir;
@@ -64,6 +89,15 @@ void Tapomat::setScreenshotDirectory(const QString &dir)
 QString Tapomat::screenshotDirectory() const
 {
     return screenshotDir;
+}
+
+void Tapomat::on_btn_clicked(int btn)
+{
+    if (btn < 0 || btn >= buttons.size())
+        return;
+    KeyTap::run(this, tapsInProgress, click, soundFile, buttons.at(btn), targetWidget,
+                { ctrlOn, shiftOn, altOn, insertOn },
+                { btnShiftLeft, btnShiftRight, btnCtrlLeft, btnAltLeft });
 }
 
 void Tapomat::on_btnCaps_toggled(bool checked)
@@ -82,11 +116,33 @@ void Tapomat::on_btnShiftLeft_toggled(bool checked)
         changeTextCaps(checked, rusOn);
 }
 
+void Tapomat::on_btnShiftRight_toggled(bool checked)
+{
+    on_btnShiftLeft_toggled(checked);
+}
+
+void Tapomat::on_btnCtrlLeft_toggled(bool checked)
+{
+    ctrlOn = checked;
+}
+
+void Tapomat::on_btnAltLeft_toggled(bool checked)
+{
+    altOn = checked;
+}
+
+void Tapomat::on_btnIns_clicked()
+{
+    insertOn = !insertOn;
+}
+
 void Tapomat::on_btnXTKU_clicked()
 {
-    // The dialog runs a nested event loop, in which the host may delete the keyboard.
+    // The dialog runs a nested event loop, in which the host may delete the keyboard; it
+    // reads its initial font again when it closes, so it gets a copy, not btnU's own.
     const QPointer<Tapomat> alive(this);
-    const QFont chosen = QFontDialog::getFont(nullptr, btnU->font(), nullptr);
+    const QFont initial = btnU->font();
+    const QFont chosen = QFontDialog::getFont(nullptr, initial, nullptr);
     if (!alive)
         return;
     for (QToolButton *Ui_Tapomat::*key : fontKeys)
@@ -110,6 +166,12 @@ void Tapomat::joyevent(ButtonNumber button, bool state)
         setVisible(!isVisible());
 }
 
+void Tapomat::on_sliderOpacity_valueChanged(int value)
+{
+    opacity = float(120.0 - double(value)) / 100;
+    setWindowOpacity(opacity);
+}
+
 void Tapomat::changeTextShift(bool isShift)
 {
     changeTextCaps(!isShift, rusOn);
@@ -127,3 +189,13 @@ void Tapomat::changeTextCaps(bool isCaps, bool isRus)
         labels->setDualPunctuation(shiftOn);
 }
 
+bool Tapomat::checkNotTextKey(int keyId)
+{
+    return KeyTap::isNotTextKey(keyId);
+}
+
+void Tapomat::on_checkBoxShowNumPad_stateChanged(int state)
+{
+    frameNumPad->setVisible(state == Qt::Checked);
+    update();
+}

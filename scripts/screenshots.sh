@@ -8,7 +8,7 @@ build="$root/build/qt6"
 cmake -S "$root" -B "$build" -G Ninja -DTAPOMAT_USE_QT5=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build" --target tapomat-demo demo_geometry tapomat-host -j "$(nproc)"
 
-source "$root/scripts/xvfb.sh"
+source "$root/tests/e2e/xvfb.sh"
 start_xvfb 1024x768
 xsetroot -solid '#d8dde3'
 mkdir -p "$root/docs"

@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
     qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev
     libgl-dev fonts-dejavu-core
-    xvfb xauth xdotool x11-utils xclip
+    xvfb xauth xdotool x11-utils xclip openbox
     libbenchmark-dev python3
     dpkg-dev file
     "$@"

@@ -1,5 +1,7 @@
 #include "keytap.h"
 
+#include "clicksound.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -122,6 +124,30 @@ void tap(const QAbstractButton *key, QWidget *target, Latches latches,
         return;
     for (QAbstractButton *button : release)
         button->setChecked(false);
+}
+
+void run(QObject *keyboard, int &taps, ClickSound *click, const QString &soundFile,
+         const QAbstractButton *key, QWidget *target, Latches latches,
+         std::initializer_list<QAbstractButton *> release)
+{
+    click->play(soundFile);
+    const QPointer<QObject> alive(keyboard);
+    ++taps;
+    tap(key, target, latches, release);
+    if (alive)
+        --taps;
+}
+
+void disposeMapper(QSignalMapper *mapper, bool tapRunning)
+{
+    if (!mapper)
+        return;
+    if (tapRunning) {
+        mapper->setParent(nullptr);
+        mapper->deleteLater();
+    } else {
+        delete mapper;
+    }
 }
 
 QPixmap grabScreen(const QWidget *keyboard)

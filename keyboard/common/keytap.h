@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+class ClickSound;
 class QAbstractButton;
 class QObject;
 class QPixmap;
@@ -38,6 +39,17 @@ void mapKeys(const QList<QToolButton *> &keys, QSignalMapper *mapper, QObject *k
 // a focus widget, receives nothing but the tap still completes.
 void tap(const QAbstractButton *key, QWidget *target, Latches latches,
          std::initializer_list<QAbstractButton *> release);
+
+// One tap as a keyboard's on_btn_clicked runs it: the click, then tap(). taps counts the taps
+// running on keyboard, so that its destructor can tell a deletion from inside one; once a
+// receiver has deleted keyboard, taps is not touched again.
+void run(QObject *keyboard, int &taps, ClickSound *click, const QString &soundFile,
+         const QAbstractButton *key, QWidget *target, Latches latches,
+         std::initializer_list<QAbstractButton *> release);
+
+// Frees the mapper of a keyboard being destroyed. While a tap runs, the mapper is still
+// inside the emission that brought the tap, so it is freed from the event loop instead.
+void disposeMapper(QSignalMapper *mapper, bool tapRunning);
 
 // A picture of the whole screen that keyboard is on; null when there is no screen.
 QPixmap grabScreen(const QWidget *keyboard);

@@ -7,7 +7,7 @@
 # TAPOMAT_HOST_FLAGS (extra compile and link flags, e.g. the sanitizers the library has),
 # KEEP_CONSUMER_TMP=1 keeps the temporary directory.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 [ $# -eq 2 ] || { echo "usage: $0 BUILD-DIR QT-MAJOR" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 qt_major=$2

@@ -18,7 +18,7 @@ struct RecordedKey
 };
 
 // A focusable widget that keeps every key event it receives and ignores it, standing in for
-// a host's focus widget.
+// a host's focus widget. keys holds the presses, events everything in order of arrival.
 class KeyRecorder : public QWidget
 {
 public:
@@ -28,14 +28,25 @@ public:
     }
 
     QList<RecordedKey> keys;
+    QList<RecordedKey> events;
+
+    void clear()
+    {
+        keys.clear();
+        events.clear();
+    }
 
 protected:
     bool event(QEvent *e) override
     {
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
             auto *k = static_cast<QKeyEvent *>(e);
-            keys.append({ k->type(), k->key(), k->modifiers(), k->text(), k->count(),
-                          k->isAutoRepeat(), k->spontaneous() });
+            const RecordedKey recorded { k->type(),  k->key(),        k->modifiers(),
+                                         k->text(),  k->count(),      k->isAutoRepeat(),
+                                         k->spontaneous() };
+            if (k->type() == QEvent::KeyPress)
+                keys.append(recorded);
+            events.append(recorded);
             k->ignore();
             return true;
         }

@@ -3,6 +3,7 @@
 #include "tapomat.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +42,9 @@ QString describe(QEvent::Type type, int code, int modifiers, const QString &text
                  bool autoRepeat, bool spontaneous)
 {
     return QStringLiteral("%1 key=0x%2 mods=0x%3 text=\"%4\" count=%5 repeat=%6 spontaneous=%7")
-        .arg(type == QEvent::KeyPress ? QStringLiteral("press") : QStringLiteral("other"))
+        .arg(type == QEvent::KeyPress       ? QStringLiteral("press")
+                 : type == QEvent::KeyRelease ? QStringLiteral("release")
+                                              : QStringLiteral("other"))
         .arg(code, 0, 16)
         .arg(uint(modifiers), 0, 16)
         .arg(text)
@@ -56,13 +59,34 @@ QString press(int code, int modifiers = 0, const QString &text = QString(), int 
     return describe(QEvent::KeyPress, code, modifiers, text, count, false, false);
 }
 
-QStringList received(const KeyRecorder &recorder)
+// A hardware key's pair: the press, then its release with the same key, modifiers, text and
+// count.
+QStringList pressAndRelease(int code, int modifiers = 0, const QString &text = QString(),
+                            int count = 1)
+{
+    return { press(code, modifiers, text, count),
+             describe(QEvent::KeyRelease, code, modifiers, text, count, false, false) };
+}
+
+QStringList describeAll(const QList<RecordedKey> &keys)
 {
     QStringList lines;
-    for (const RecordedKey &k : recorder.keys)
+    for (const RecordedKey &k : keys)
         lines << describe(k.type, k.key, int(k.modifiers), k.text, k.count, k.autoRepeat,
                           k.spontaneous);
     return lines;
+}
+
+// The presses alone.
+QStringList received(const KeyRecorder &recorder)
+{
+    return describeAll(recorder.keys);
+}
+
+// Every key event, releases included, in order of arrival.
+QStringList receivedEvents(const KeyRecorder &recorder)
+{
+    return describeAll(recorder.events);
 }
 
 QStringList checkedModifiers(const Tapomat &keyboard)
@@ -182,6 +206,50 @@ protected:
     }
 };
 
+// Destroys its whole window while it handles a Delete press.
+class HostKiller : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    QWidget *host = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (e->key() == Qt::Key_Delete) {
+            delete host;
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+};
+
+// Asks a question on Return, as a host's "Save changes?" would, and keeps the box open until
+// the held key behind it has had the time to repeat several times.
+class QuestionAsker : public KeyRecorder
+{
+public:
+    using KeyRecorder::KeyRecorder;
+    QAbstractButton *key = nullptr;
+    int repeatsToWait = 0;
+    int asked = 0;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        const bool handled = KeyRecorder::event(e);
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Return) {
+            ++asked;
+            QMessageBox box(QMessageBox::Question, QString(), QStringLiteral("Save?"),
+                            QMessageBox::Yes | QMessageBox::No);
+            const int wait = key->autoRepeatDelay() + repeatsToWait * key->autoRepeatInterval();
+            QTimer::singleShot(wait, &box, [&box] { box.button(QMessageBox::No)->click(); });
+            box.exec();
+        }
+        return handled;
+    }
+};
+
 const QString clickFile = QStringLiteral("x.wav");
 
 } // namespace
@@ -208,6 +276,10 @@ private slots:
     void outOfRangeIndexDoesNothing();
     void receiverDeletesKeyboard_data();
     void receiverDeletesKeyboard();
+    void targetDestroyedByOverwriteDelete();
+    void modalDialogsReceiveTheKeys_data();
+    void modalDialogsReceiveTheKeys();
+    void heldKeyStopsWhenItsReceiverAsks();
     void clickSound();
     void heldKeyRepeatsWholeTaps();
     void randomTapsKeepLabelsAndLatchesInStep();
@@ -298,11 +370,11 @@ void tst_KeyEvents::tapSendsOnePress()
     QVERIFY(rig.recorder->keys.isEmpty());
 
     tap(rig.keyboard, key);
-    QCOMPARE(received(*rig.recorder), QStringList { press(code, modifiers, text, count) });
+    QCOMPARE(receivedEvents(*rig.recorder), pressAndRelease(code, modifiers, text, count));
     QCOMPARE(checkedModifiers(rig.keyboard), QStringList());
 
     // Released for real, not only shown released: the next key carries no modifier.
-    rig.recorder->keys.clear();
+    rig.recorder->clear();
     tap(rig.keyboard, QStringLiteral("btnTab"));
     QCOMPARE(received(*rig.recorder), QStringList { press(Qt::Key_Tab) });
 }
@@ -397,8 +469,9 @@ void tst_KeyEvents::overwrite_data()
     QTest::newRow("letter") << ins << "btnA" << int(Qt::Key_A) << 0 << "a" << true;
     QTest::newRow("shifted letter") << insShift << "btnQ" << int(Qt::Key_Q) << shift << "Q" << true;
     QTest::newRow("keypad divide") << ins << "btnDivide" << int(Qt::Key_Slash) << 0 << "/" << true;
-    QTest::newRow("backspace carries text")
-        << ins << "btnBackSpace" << int(Qt::Key_Backspace) << 0 << "BS" << true;
+    // Backspace carries its label as text, but replaces nothing: one Backspace, one character.
+    QTest::newRow("backspace") << ins << "btnBackSpace" << int(Qt::Key_Backspace) << 0 << "BS"
+                               << false;
     QTest::newRow("stays on after a key")
         << QStringList { "btnIns", "btnA" } << "btnB" << int(Qt::Key_B) << 0 << "b" << true;
     QTest::newRow("shift ins turns it on")
@@ -430,14 +503,14 @@ void tst_KeyEvents::overwrite()
     Rig rig;
     QVERIFY(rig.ready());
     tapAll(rig.keyboard, before);
-    rig.recorder->keys.clear();
+    rig.recorder->clear();
 
     tap(rig.keyboard, key);
     QStringList expected;
     if (deleteFirst)
-        expected << press(Qt::Key_Delete);
-    expected << press(code, modifiers, text, modifiers ? 2 : 1);
-    QCOMPARE(received(*rig.recorder), expected);
+        expected << pressAndRelease(Qt::Key_Delete);
+    expected << pressAndRelease(code, modifiers, text, modifiers ? 2 : 1);
+    QCOMPARE(receivedEvents(*rig.recorder), expected);
 }
 
 void tst_KeyEvents::typesIntoLineEdit_data()
@@ -468,6 +541,8 @@ void tst_KeyEvents::typesIntoLineEdit_data()
                                << QStringList { "btnIns",   "btnJ",   "btnA", "btnM",
                                                 "btnSpace", "btnIns", "btnB" }
                                << "jam blo";
+    QTest::newRow("overwrite backspace deletes one")
+        << "hello" << 5 << QStringList { "btnIns", "btnBackSpace", "btnBackSpace" } << "hel";
 }
 
 void tst_KeyEvents::typesIntoLineEdit()
@@ -547,8 +622,102 @@ void tst_KeyEvents::focusLookedUpForEachEvent()
     QCOMPARE(host.focusWidget(), first);
 
     tapAll(keyboard, { "btnIns", "btnA" });
-    QCOMPARE(received(*first), QStringList { press(Qt::Key_Delete) });
-    QCOMPARE(received(*second), QStringList { press(Qt::Key_A, 0, "a") });
+    // Each release goes where its press went, even though the focus moved in between.
+    QCOMPARE(receivedEvents(*first), pressAndRelease(Qt::Key_Delete));
+    QCOMPARE(receivedEvents(*second), pressAndRelease(Qt::Key_A, 0, "a"));
+}
+
+void tst_KeyEvents::targetDestroyedByOverwriteDelete()
+{
+    auto *host = new QWidget;
+    const QPointer<HostKiller> edit = new HostKiller(host);
+    edit->host = host;
+    Tapomat keyboard(host);
+    host->show();
+    edit->setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(host));
+    PressCounter counter;
+    qApp->installEventFilter(&counter);
+
+    tapAll(keyboard, { "btnIns", "btnShiftLeft", "btnA" });
+    QVERIFY(edit.isNull());
+    QCOMPARE(counter.presses, 1);
+    // The tap still completes: Shift is released and the keyboard goes on working.
+    QVERIFY(!keyboard.btnShiftLeft->isChecked());
+    keyboard.btnB->click();
+}
+
+void tst_KeyEvents::modalDialogsReceiveTheKeys_data()
+{
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<bool>("windowModal");
+    QTest::newRow("application modal") << false << false;
+    QTest::newRow("window modal") << false << true;
+    QTest::newRow("nested") << true << false;
+}
+
+void tst_KeyEvents::modalDialogsReceiveTheKeys()
+{
+    QFETCH(bool, nested);
+    QFETCH(bool, windowModal);
+
+    QWidget host;
+    auto *behind = new QLineEdit(&host);
+    Tapomat keyboard(&host);
+    host.show();
+    behind->setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+    QStringList typed;
+    const auto openDialog = [&](QWidget *parent, const QStringList &keys, auto &&inside) {
+        QDialog dialog(parent);
+        auto *edit = new QLineEdit(&dialog);
+        if (windowModal)
+            dialog.setWindowModality(Qt::WindowModal);
+        QTimer::singleShot(0, &dialog, [&] {
+            edit->setFocus();
+            tapAll(keyboard, keys);
+            inside(&dialog);
+            tapAll(keyboard, keys);
+            typed << edit->text();
+            dialog.accept();
+        });
+        dialog.exec();
+    };
+    openDialog(&host, { "btnO", "btnK" }, [&](QDialog *outer) {
+        if (nested)
+            openDialog(outer, { "btnN" }, [](QDialog *) { });
+    });
+    // The topmost modal dialog gets the keys, and the window behind it none; once the
+    // dialogs are gone, the target has its keys again.
+    const QStringList expected = nested ? QStringList { "nn", "okok" } : QStringList { "okok" };
+    QCOMPARE(typed, expected);
+    QCOMPARE(behind->text(), QString());
+    keyboard.btnA->click();
+    QCOMPARE(behind->text(), QStringLiteral("a"));
+}
+
+void tst_KeyEvents::heldKeyStopsWhenItsReceiverAsks()
+{
+    QWidget host;
+    auto *asker = new QuestionAsker(&host);
+    Tapomat keyboard(&host);
+    host.show();
+    asker->setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    keyboard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&keyboard));
+    QToolButton *enter = keyboard.btnReturn;
+    asker->repeatsToWait = 5;
+    asker->key = enter;
+
+    QTest::mousePress(enter, Qt::LeftButton);
+    QTRY_VERIFY(asker->asked > 0 && !QApplication::activeModalWidget());
+    QTest::mouseRelease(enter, Qt::LeftButton);
+    // One question for one held key: the repetitions that came while the box was open did
+    // not open boxes of their own, and the key stopped repeating.
+    QCOMPARE(asker->asked, 1);
+    QVERIFY(!enter->isDown());
 }
 
 void tst_KeyEvents::tapWithoutReceiver_data()
@@ -841,7 +1010,7 @@ void tst_KeyEvents::randomTapsKeepLabelsAndLatchesInStep()
                 text = label;
                 textKey = true;
             }
-            if (ins && textKey)
+            if (ins && textKey && code < 0x01000000)
                 expected << press(Qt::Key_Delete);
             expected << press(code, mods, text, count);
             if (b == capsKey) {
@@ -861,7 +1030,7 @@ void tst_KeyEvents::randomTapsKeepLabelsAndLatchesInStep()
             << (rus ? pick(upper, "Ё", "ё") : pick(shift, "~", "`"))
             << (rus ? pick(upper, "Ю", "ю") : pick(shift, ">", ".")) << pick(shift, "!", "1");
 
-        rig.recorder->keys.clear();
+        rig.recorder->clear();
         b->click();
 
         const bool shiftShown = lastShift ? lastShift->isChecked()

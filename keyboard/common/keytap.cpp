@@ -3,6 +3,7 @@
 #include "clicksound.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QSignalMapper>
 #include <QToolButton>
+#include <QVector>
 #include <QWidget>
 
 namespace KeyTap {
@@ -60,15 +62,31 @@ void mapKeys(const QList<QToolButton *> &keys, QSignalMapper *mapper, QObject *k
     QObject::connect(mapper, SIGNAL(mappedInt(int)), keyboard, SLOT(on_btn_clicked(int)));
 }
 
-static void sendKeyPress(QWidget *target, int code, Qt::KeyboardModifiers modifiers,
-                         const QString &text, ushort count)
+// The window whose focus widget gets the keys: while the application shows a modal dialog,
+// the topmost one, since the target behind it can be neither seen nor used.
+static QWidget *receiverFor(QWidget *target)
 {
-    // Looked up for every event: the receiver of the first press may move the focus.
-    QWidget *receiver = target ? target->focusWidget() : nullptr;
+    QWidget *window = QApplication::activeModalWidget();
+    if (!window)
+        window = target;
+    return window ? window->focusWidget() : nullptr;
+}
+
+// A press and its release, as a hardware key gives them, both to the widget that had the
+// focus for the press. The receiver is looked up for every key: the previous one may have
+// moved the focus, closed a dialog or destroyed the target.
+static void sendKey(QWidget *target, int code, Qt::KeyboardModifiers modifiers,
+                    const QString &text, ushort count)
+{
+    const QPointer<QWidget> receiver = receiverFor(target);
     if (!receiver)
         return;
-    QKeyEvent event(QEvent::KeyPress, code, modifiers, text, false, count);
-    QCoreApplication::sendEvent(receiver, &event);
+    QKeyEvent press(QEvent::KeyPress, code, modifiers, text, false, count);
+    QCoreApplication::sendEvent(receiver, &press);
+    if (!receiver)
+        return;
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers, text, false, count);
+    QCoreApplication::sendEvent(receiver, &release);
 }
 
 void tap(const QAbstractButton *key, QWidget *target, Latches latches,
@@ -78,6 +96,8 @@ void tap(const QAbstractButton *key, QWidget *target, Latches latches,
     bool ok = false;
     const int code = name.toInt(&ok, 16);
     if (name.isEmpty() || !ok) {
+        // A held key would open one box per repetition.
+        const_cast<QAbstractButton *>(key)->setDown(false);
         QMessageBox::information(nullptr, QString(), QStringLiteral("Key Not Found"),
                                  QMessageBox::Ok, QMessageBox::NoButton);
         return;
@@ -113,23 +133,39 @@ void tap(const QAbstractButton *key, QWidget *target, Latches latches,
         text.clear();
     else
         textKey = true;
+    // Overwriting replaces the character under the cursor with the one typed; Backspace
+    // carries its label as text but inserts nothing.
+    const bool insertsCharacter = textKey && code < Qt::Key_Escape;
 
-    // A receiver may delete the keyboard while it handles a key; then the tap ends there.
+    // A receiver may delete the keyboard, the target or a release button while it handles a
+    // key; whatever is gone is skipped, and the tap ends once the keyboard is.
     const QPointer<const QAbstractButton> alive(key);
-    if (latches.insert && textKey)
-        sendKeyPress(target, Qt::Key_Delete, Qt::NoModifier, QString(), 1);
+    const QPointer<QWidget> host(target);
+    if (latches.insert && insertsCharacter)
+        sendKey(host, Qt::Key_Delete, Qt::NoModifier, QString(), 1);
     if (alive)
-        sendKeyPress(target, code, modifiers, text, count);
+        sendKey(host, code, modifiers, text, count);
     if (!alive)
         return;
+    QVector<QPointer<QAbstractButton>> buttons;
     for (QAbstractButton *button : release)
-        button->setChecked(false);
+        buttons.append(button);
+    for (const QPointer<QAbstractButton> &button : qAsConst(buttons)) {
+        if (button)
+            button->setChecked(false);
+    }
 }
 
 void run(QObject *keyboard, int &taps, ClickSound *click, const QString &soundFile,
          const QAbstractButton *key, QWidget *target, Latches latches,
          std::initializer_list<QAbstractButton *> release)
 {
+    // A held key repeats from inside the modal loop its last tap started (a receiver asking
+    // a question): stop it there, as the user cannot let go of a key they cannot reach.
+    if (taps > 0 && key->isDown()) {
+        const_cast<QAbstractButton *>(key)->setDown(false);
+        return;
+    }
     click->play(soundFile);
     const QPointer<QObject> alive(keyboard);
     ++taps;

@@ -17,7 +17,7 @@ class QWidget;
 namespace KeyTap {
 
 // The latched state a tap reads: the first three become the event's modifiers,
-// insert precedes every text key with a Delete press.
+// insert precedes every key that types a character with a Delete press.
 struct Latches
 {
     bool ctrl;
@@ -33,16 +33,19 @@ bool isNotTextKey(int keyId);
 // the key's index in keys as the argument.
 void mapKeys(const QList<QToolButton *> &keys, QSignalMapper *mapper, QObject *keyboard);
 
-// Turns a tap on key into key presses for the focus widget of target, then un-checks the
-// release buttons in order. A key without a valid code shows "Key Not Found" instead; the
-// modifier and Print keys send nothing and release nothing. A null target, or one without
-// a focus widget, receives nothing but the tap still completes.
+// Turns a tap on key into key presses, each followed by its release, for the focus widget of
+// target, or of the topmost modal dialog while the application shows one; then un-checks
+// the release buttons in order. A key without a valid code shows "Key Not Found" instead;
+// the modifier and Print keys send nothing and release nothing. A null target, or a window
+// without a focus widget, receives nothing but the tap still completes.
 void tap(const QAbstractButton *key, QWidget *target, Latches latches,
          std::initializer_list<QAbstractButton *> release);
 
 // One tap as a keyboard's on_btn_clicked runs it: the click, then tap(). taps counts the taps
 // running on keyboard, so that its destructor can tell a deletion from inside one; once a
-// receiver has deleted keyboard, taps is not touched again.
+// receiver has deleted keyboard, taps is not touched again. A held key whose repetition
+// comes while an earlier tap still runs (a modal loop started by its receiver) stops
+// repeating, and that repetition is dropped.
 void run(QObject *keyboard, int &taps, ClickSound *click, const QString &soundFile,
          const QAbstractButton *key, QWidget *target, Latches latches,
          std::initializer_list<QAbstractButton *> release);

@@ -1,5 +1,6 @@
-// The floors: the same work done by plain Qt widgets, measured the way bench_keyboard.cpp
-// measures the keyboard.
+// SPDX-License-Identifier: BSD-3-Clause
+// The floor figures: the same work done by plain Qt widgets, measured the way
+// bench_keyboard.cpp measures the keyboard, in the same executable.
 #include "floor.h"
 #include "harness.h"
 
@@ -15,18 +16,18 @@ namespace {
 
 using Bench::Receiver;
 
-void construct(benchmark::State &state, Floor::Shape shape, int properties = 0)
+void construct(benchmark::State &state, const Floor::Variant &variant)
 {
     // Not timed: the first construction in a process is the cold figure.
     {
-        std::unique_ptr<QWidget> first(Floor::build(shape, properties));
+        std::unique_ptr<QWidget> first(Floor::build(variant));
         Bench::showUntilPainted(first.get());
     }
     Bench::settle();
     for (auto _ : state) {
         QWidget *floor = nullptr;
         Bench::timeIteration(state, [&] {
-            floor = Floor::build(shape, properties);
+            floor = Floor::build(variant);
             Bench::showUntilPainted(floor);
         });
         delete floor;
@@ -83,7 +84,7 @@ void tapRepeat(benchmark::State &state, Receiver receiver)
 // setText on the 47 character keys, alternating between their unshifted and shifted labels.
 void relabel(benchmark::State &state, bool layoutAndPaint)
 {
-    std::unique_ptr<QWidget> floor(Floor::build(Floor::Shape::Library));
+    std::unique_ptr<QWidget> floor(Floor::build());
     Bench::showUntilPainted(floor.get());
     struct Assignment
     {
@@ -108,85 +109,42 @@ void relabel(benchmark::State &state, bool layoutAndPaint)
     }
 }
 
-void registerAll()
+} // namespace
+
+void Floor::registerFigures(const std::string &build)
 {
     using benchmark::RegisterBenchmark;
     auto manual = [](benchmark::internal::Benchmark *b, benchmark::TimeUnit unit) {
         b->UseManualTime()->Unit(unit);
     };
-    manual(RegisterBenchmark("floor_library/construct/warm",
-                             [](benchmark::State &s) { construct(s, Floor::Shape::Library); }),
-           benchmark::kMillisecond);
-    manual(RegisterBenchmark("floor_demo/construct/warm",
-                             [](benchmark::State &s) { construct(s, Floor::Shape::Demo); }),
-           benchmark::kMillisecond);
-    // Where the keyboard's construction time goes: the floor with the form's properties.
-    const struct
-    {
-        const char *name;
-        int properties;
-    } extras[] = { { "icons", Floor::Icons },           { "fonts", Floor::Fonts },
-                   { "policies", Floor::SizePolicies }, { "names", Floor::AccessibleNames },
-                   { "locales", Floor::Locales },       { "states", Floor::States },
-                   { "form", Floor::AllFormProperties } };
-    for (const auto &shape : { std::make_pair("library", Floor::Shape::Library),
-                               std::make_pair("demo", Floor::Shape::Demo) }) {
-        for (const auto &extra : extras) {
-            const Floor::Shape s = shape.second;
-            const int properties = extra.properties;
-            const std::string name
-                = std::string("floor_") + shape.first + "+" + extra.name + "/construct/warm";
-            manual(RegisterBenchmark(name.c_str(),
-                                     [s, properties](benchmark::State &state) {
-                                         construct(state, s, properties);
-                                     }),
-                   benchmark::kMillisecond);
-        }
+    const std::string floor = "floor_" + build;
+    for (const Floor::Variant &variant : Floor::variants) {
+        const Floor::Variant *v = &variant;
+        manual(RegisterBenchmark((floor + v->suffix + "/construct/warm").c_str(),
+                                 [v](benchmark::State &s) { construct(s, *v); }),
+               benchmark::kMillisecond);
     }
     for (const auto &r : Bench::receivers) {
         const std::string suffix = std::string("/") + r.name;
         const Receiver receiver = r.receiver;
-        manual(RegisterBenchmark(("floor/tap/plain" + suffix).c_str(),
+        manual(RegisterBenchmark((floor + "/tap/plain" + suffix).c_str(),
                                  [receiver](benchmark::State &s) {
                                      tap(s, receiver, Qt::Key_A, QStringLiteral("a"));
                                  }),
                benchmark::kMicrosecond);
-        manual(RegisterBenchmark(("floor/tap/capslock" + suffix).c_str(),
+        manual(RegisterBenchmark((floor + "/tap/capslock" + suffix).c_str(),
                                  [receiver](benchmark::State &s) {
                                      tap(s, receiver, Qt::Key_CapsLock, QString());
                                  }),
                benchmark::kMicrosecond);
-        manual(RegisterBenchmark(("floor/tap/repeat" + suffix).c_str(),
+        manual(RegisterBenchmark((floor + "/tap/repeat" + suffix).c_str(),
                                  [receiver](benchmark::State &s) { tapRepeat(s, receiver); }),
                benchmark::kMicrosecond);
     }
-    manual(RegisterBenchmark("floor/relabel/shift", [](benchmark::State &s) { relabel(s, false); }),
+    manual(RegisterBenchmark((floor + "/relabel/shift").c_str(),
+                             [](benchmark::State &s) { relabel(s, false); }),
            benchmark::kMicrosecond);
-    manual(RegisterBenchmark("floor/relabel/shift_paint",
+    manual(RegisterBenchmark((floor + "/relabel/shift_paint").c_str(),
                              [](benchmark::State &s) { relabel(s, true); }),
            benchmark::kMicrosecond);
-}
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    return Bench::run(
-        argc, argv,
-        [](const QString &name) -> Bench::Factory {
-            // "floor_library+form": the floor with all the form's key properties.
-            const bool withForm = name.endsWith(QLatin1String("+form"));
-            const QString shapeName = withForm ? name.chopped(5) : name;
-            Floor::Shape shape;
-            if (shapeName == QLatin1String("floor_library"))
-                shape = Floor::Shape::Library;
-            else if (shapeName == QLatin1String("floor_demo"))
-                shape = Floor::Shape::Demo;
-            else
-                return nullptr;
-            return [shape, withForm] {
-                return Floor::build(shape, withForm ? Floor::AllFormProperties : 0);
-            };
-        },
-        registerAll);
 }

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The keyboard benchmarks, compiled once per build: against libTapomat and against the
-// demo's own keyboard. TAPOMAT_BENCH_NAME names the build in every figure.
+// demo's own keyboard, each with the floors built from its own form (bench_floor.cpp).
+// TAPOMAT_BENCH_NAME names the build in every figure.
+#include "floor.h"
 #include "harness.h"
 #include "tapomat.h"
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -276,8 +280,26 @@ void relabelUnchanged(benchmark::State &state, bool forced)
     }
 }
 
-void registerAll()
+// A floor that does not show what this build's keyboard shows after construction would
+// measure other work; the run stops instead.
+bool floorMatchesKeyboard()
 {
+    QWidget target;
+    Tapomat keyboard(&target);
+    std::unique_ptr<QWidget> floor(Floor::build());
+    const QStringList differences = Floor::differences(floor.get(), &keyboard);
+    for (const QString &line : differences.mid(0, 10))
+        fprintf(stderr, "%s\n", qPrintable(line));
+    if (!differences.isEmpty())
+        fprintf(stderr, "the floor differs from the %s keyboard in %d places\n", build.c_str(),
+                int(differences.size()));
+    return differences.isEmpty();
+}
+
+bool registerAll()
+{
+    if (!floorMatchesKeyboard())
+        return false;
     using benchmark::RegisterBenchmark;
     auto manual = [](benchmark::internal::Benchmark *b, benchmark::TimeUnit unit) {
         b->UseManualTime()->Unit(unit);
@@ -315,6 +337,8 @@ void registerAll()
     manual(RegisterBenchmark(figure("relabel/unchanged_forced").c_str(),
                              [](benchmark::State &s) { relabelUnchanged(s, true); }),
            benchmark::kMicrosecond);
+    Floor::registerFigures(build);
+    return true;
 }
 
 } // namespace
@@ -325,6 +349,8 @@ int main(int argc, char **argv)
     return Bench::run(
         argc, argv,
         [](const QString &name) -> Bench::Factory {
+            if (const Floor::Variant *floor = Floor::variantNamed(build, name))
+                return [floor] { return Floor::build(*floor); };
             if (name != QLatin1String(TAPOMAT_BENCH_NAME))
                 return nullptr;
             return [] {

@@ -174,7 +174,7 @@ void registerCold(const QString &name, const ColdFigures &figures)
 }
 
 int run(int argc, char **argv, const std::function<Factory(const QString &)> &coldFactory,
-        const std::function<void()> &registerBenchmarks)
+        const std::function<bool()> &registerBenchmarks)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -209,7 +209,8 @@ int run(int argc, char **argv, const std::function<Factory(const QString &)> &co
         }
         registerCold(cold, measureCold(make));
     }
-    registerBenchmarks();
+    if (!registerBenchmarks())
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -111,9 +111,10 @@ void registerCold(const QString &name, const ColdFigures &figures);
 
 // Runs the executable: sets up the offscreen platform and QApplication, handles
 // --tapomat_cold=NAME (measures the first construction of NAME at start-up, before anything
-// else has built a widget), then registers and runs the benchmarks.
+// else has built a widget), then registers and runs the benchmarks. Returns 1 without
+// running any when registerBenchmarks returns false (it says why on stderr).
 int run(int argc, char **argv, const std::function<Factory(const QString &)> &coldFactory,
-        const std::function<void()> &registerBenchmarks);
+        const std::function<bool()> &registerBenchmarks);
 
 } // namespace Bench
 

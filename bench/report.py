@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Runs the Tapomat benchmarks and prints each figure next to its floor.
 
+There is one executable per keyboard build; it measures the keyboard (<build>/...) and the
+floors built from the same build's form (floor_<build>/...).
 Every executable writes Google Benchmark JSON (--benchmark_out); this script runs them,
 reads the medians of the repetitions (of several runs, the fastest) and prints: figure,
 value, floor, ratio, target, pass/miss.
@@ -89,7 +91,6 @@ def fmt_time(s):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__)
-    p.add_argument("--floor", required=True)
     p.add_argument("--library", required=True)
     p.add_argument("--demo")
     p.add_argument("--libtapomat", required=True)
@@ -113,11 +114,11 @@ def main():
     values = {}
     for name, exe in builds:
         values.update(cold(exe, name, args.cold_runs, args.out))
-        values.update(cold(args.floor, "floor_" + name, args.cold_runs, args.out))
-        values.update(cold(args.floor, f"floor_{name}+form", args.cold_runs, args.out))
+        values.update(cold(exe, "floor_" + name, args.cold_runs, args.out))
+        values.update(cold(exe, f"floor_{name}+form", args.cold_runs, args.out))
     # Other work on the machine only ever adds time: of several runs, the fastest median counts.
     for run in range(args.runs):
-        for exe in [args.floor] + [exe for _, exe in builds]:
+        for _, exe in builds:
             out = os.path.join(args.out, f"{os.path.basename(exe)}-{run}.json")
             entries = run_json([exe, "--benchmark_min_time=" + args.min_time,
                                 f"--benchmark_repetitions={args.repetitions}",
@@ -151,19 +152,21 @@ def main():
         row(f"  {b} vs that, warm", f"{b}/construct/warm", f"floor_{b}+form/construct/warm")
     for b in [b for b, _ in builds]:
         for r, target in (("sink", 2.0), ("lineedit", 1.1)):
-            row(f"{b}: tap 'a' -> {r}", f"{b}/tap/plain/{r}", f"floor/tap/plain/{r}", target)
+            row(f"{b}: tap 'a' -> {r}", f"{b}/tap/plain/{r}", f"floor_{b}/tap/plain/{r}",
+                target)
         for r in ("sink", "lineedit"):
             row(f"{b}: Shift, 'a' -> {r} (floor: 2 plain taps)", f"{b}/tap/shift/{r}",
                 (f"{b}/tap/plain/{r}", 2.0), 3.0)
         for r in ("sink", "lineedit"):
             row(f"{b}: ' RU ' -> {r} (floor: Caps Lock key)", f"{b}/tap/ru/{r}",
-                f"floor/tap/capslock/{r}")
+                f"floor_{b}/tap/capslock/{r}")
         for r in ("sink", "lineedit"):
             row(f"{b}: auto-repeat cycle 'a' -> {r}", f"{b}/tap/repeat/{r}",
-                f"floor/tap/repeat/{r}")
-        row(f"{b}: relabel 47 keys (Shift toggle)", f"{b}/relabel/shift", "floor/relabel/shift")
+                f"floor_{b}/tap/repeat/{r}")
+        row(f"{b}: relabel 47 keys (Shift toggle)", f"{b}/relabel/shift",
+            f"floor_{b}/relabel/shift")
         row(f"{b}: relabel 47 keys + layout + paint", f"{b}/relabel/shift_paint",
-            "floor/relabel/shift_paint")
+            f"floor_{b}/relabel/shift_paint")
         row(f"{b}: Shift toggle vs the same setText calls by hand", f"{b}/relabel/shift",
             f"{b}/relabel/shift_forced")
         row(f"{b}: pass over right labels vs setText by hand", f"{b}/relabel/unchanged",

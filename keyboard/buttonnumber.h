@@ -1,6 +1,8 @@
 #ifndef BUTTONNUMBER_H
 #define BUTTONNUMBER_H
 
+#include <QMetaType>
+
 // The device's hardware buttons, as its input library reports them to a host.
 // The keyboard acts on ButtonKeyboard alone (value 1): the button that shows and hides it.
 // Whether the host reports presses, releases or both is the host's affair.
@@ -19,5 +21,8 @@ enum ButtonNumber : int {
     ButtonSelect,
     ButtonPower
 };
+// Lets ButtonNumber travel through QVariant and queued connections (after
+// qRegisterMetaType<ButtonNumber>(), which TapomatButtons calls).
+Q_DECLARE_METATYPE(ButtonNumber)
 
 #endif // BUTTONNUMBER_H

@@ -1,13 +1,24 @@
 // A minimal host: one line edit that libTapomat's keyboard types into, with the keypad shown.
+// --buttons /dev/input/eventN shows and hides the keyboard with that device's buttons.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "tapomat.h"
+#include "tapomatbuttons.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption buttonsOption(
+        QStringLiteral("buttons"),
+        QStringLiteral("Toggle the keyboard with the buttons of input <device>."),
+        QStringLiteral("device"));
+    parser.addOption(buttonsOption);
+    parser.process(app);
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Tapomat host"));
@@ -21,6 +32,14 @@ int main(int argc, char **argv)
     Tapomat keyboard(&window);
     keyboard.frameNumPad->show(); // the keypad starts hidden; its form members are public
     keyboard.show();
+
+    TapomatButtons buttons;
+    QObject::connect(&buttons, SIGNAL(buttonEvent(ButtonNumber, bool)), &keyboard,
+                     SLOT(joyevent(ButtonNumber, bool)));
+    QObject::connect(&buttons, &TapomatButtons::error,
+                     [](const QString &message) { qWarning("%s", qPrintable(message)); });
+    if (parser.isSet(buttonsOption) && !buttons.open(parser.value(buttonsOption)))
+        qWarning("%s; going on without buttons", qPrintable(buttons.errorString()));
 
     return app.exec();
 }

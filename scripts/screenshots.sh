@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Takes the README's pictures on a private Xvfb display: the demo dialog with its keyboard
-# open, and libTapomat's keyboard with the keypad shown (examples/host).
+# open, libTapomat's keyboard with the keypad shown (examples/host), and the keyboard that
+# TapomatAutoShow placed below the field clicked in tests/e2e/autoshow_host.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-debian.sh" imagemagick x11-xserver-utils
 build="$root/build/qt6"
 cmake -S "$root" -B "$build" -G Ninja -DTAPOMAT_USE_QT5=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build "$build" --target tapomat-demo demo_geometry tapomat-host -j "$(nproc)"
+cmake --build "$build" --target tapomat-demo demo_geometry tapomat-host autoshow_host -j "$(nproc)"
 
 source "$root/tests/e2e/xvfb.sh"
 start_xvfb 1024x768
@@ -34,4 +35,35 @@ pids+=($!)
 keyboard=$(timeout 20 xdotool search --sync --onlyvisible --name '^Virtual Keyboard$' | head -1)
 sleep 0.5
 import -window "$keyboard" "$root/docs/keyboard.png"
-echo "wrote docs/demo.png and docs/keyboard.png"
+kill "${pids[-1]}"
+
+# The host answers "state" with lines of tab-separated geometry (see autoshow_host.cpp).
+coproc HOST { exec "$build/tests/autoshow_host" 2>/dev/null; }
+pids+=("$HOST_PID")
+read -r -t 20 _ <&"${HOST[0]}"
+state() {
+    local line
+    echo state >&"${HOST[1]}"
+    : >"$work/state"
+    while IFS= read -r -t 10 line <&"${HOST[0]}" && [ "$line" != end ]; do
+        printf '%s\n' "$line" >>"$work/state"
+    done
+}
+centre() { # WORD NAME -> "x y" of a field or a key
+    awk -F'\t' -v w="$1" -v n="$2" '$1 == w && $2 == n {
+        if (w == "key") print $3, $4; else print $3 + int($5 / 2), $4 + int($6 / 2); exit }' "$work/state"
+}
+state
+read -r x y < <(centre field middle)
+xdotool mousemove "$x" "$y" click 1
+sleep 0.5
+state
+for key in btnShiftLeft btnH btnE btnL btnL btnO; do
+    read -r x y < <(centre key "$key")
+    xdotool mousemove "$x" "$y" click 1
+    sleep 0.1
+done
+xdotool mousemove 1000 760
+sleep 0.5
+import -window root "$root/docs/autoshow.png"
+echo "wrote docs/demo.png, docs/keyboard.png and docs/autoshow.png"

@@ -1,14 +1,15 @@
-#include "keyrecorder.h"
+#include "clicksound.h"
+#include "rig.h"
 #include "screenshotfile.h"
 #include "tapomat.h"
 
 #include <climits>
-#include <functional>
-#include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QDataStream>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QImageReader>
@@ -97,9 +98,37 @@ QStringList filesIn(const QString &dir)
     return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// A PCM wave, 8 kHz mono 16 bit, whose data chunk claims claimed bytes and holds the first
+// held of them.
+QByteArray wave(quint32 claimed, int held)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + claimed);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << claimed;
+    return bytes + QByteArray(held, '\x01');
+}
+
+// The source of the click's player, empty while it has none; read through the meta-object, as
+// the tests do not link Qt Multimedia.
+QUrl soundSource(const ClickSound *click)
+{
+    for (QObject *child : click->children()) {
+        if (child->inherits("QSoundEffect"))
+            return child->property("source").toUrl();
+    }
+    return QUrl();
+}
+
 } // namespace
 
-class tst_AuxControls : public QObject
+class tst_AuxControls : public QObject, private Rig
 {
     Q_OBJECT
 private slots:
@@ -119,60 +148,33 @@ private slots:
     void screenshotFileNames();
     void screenshotFailsSilently_data();
     void screenshotFailsSilently();
+    void screenshotNeverWritesThroughLinks_data();
+    void screenshotNeverWritesThroughLinks();
+    void screenshotDirectories_data();
+    void screenshotDirectories();
 
     void fontChooserSetsCharacterKeys();
     void fontChooserCancelAppliesStartFont();
+
+    void soundPlaysWholeWavesOnly_data();
+    void soundPlaysWholeWavesOnly();
 
     void joyeventToggles();
     void joyeventIgnoresOtherButtons_data();
     void joyeventIgnoresOtherButtons();
     void joyeventFollowsHostShow();
     void joyeventPerKeyboard();
-
-private:
-    QToolButton *key(const char *name) const
-    {
-        return keyboard->findChild<QToolButton *>(QLatin1String(name));
-    }
-    void showKeyboard()
-    {
-        keyboard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(keyboard.get()));
-    }
-    // Runs handle on the font dialog that the next tap opens. It is polled for, since the
-    // dialog only becomes the active modal widget once its event loop runs.
-    void onFontDialog(std::function<void(QFontDialog *)> handle, int attempts = 50)
-    {
-        QTimer::singleShot(10, this, [=]() {
-            auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
-            if (dialog)
-                handle(dialog);
-            else if (attempts > 0)
-                onFontDialog(handle, attempts - 1);
-        });
-    }
-
-    std::unique_ptr<QWidget> host;
-    KeyRecorder *recorder = nullptr;
-    std::unique_ptr<Tapomat> keyboard;
 };
 
 void tst_AuxControls::init()
 {
-    host.reset(new QWidget);
-    recorder = new KeyRecorder(host.get());
-    keyboard.reset(new Tapomat(host.get()));
-    host->show();
-    recorder->setFocus();
-    QVERIFY(QTest::qWaitForWindowExposed(host.get()));
-    QCOMPARE(host->focusWidget(), recorder);
+    build();
+    QVERIFY(ready());
 }
 
 void tst_AuxControls::cleanup()
 {
-    keyboard.reset();
-    host.reset();
-    recorder = nullptr;
+    clear();
 }
 
 void tst_AuxControls::opacityFollowsSlider_data()
@@ -348,6 +350,21 @@ void tst_AuxControls::screenshotFileNames()
     // Only the exact name counts as taken.
     QCOMPARE(screenshotFileName(dir.path(), QTime(9, 5, 3, 8)),
              dir.path() + QStringLiteral("/screenshot09.05.03.008.png"));
+    // So does a link that leads nowhere.
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), base + QStringLiteral("-2.png")));
+    QCOMPARE(screenshotFileName(dir.path(), QTime(9, 5, 3, 7)), base + QStringLiteral("-3.png"));
+
+    // The suffixes end at -999; then there is no name, and no shot.
+    for (int n = 3; n <= 999; ++n)
+        QVERIFY(QFile::link(QStringLiteral("nowhere"), base + QStringLiteral("-%1.png").arg(n)));
+    QCOMPARE(screenshotFileName(dir.path(), QTime(9, 5, 3, 7)), QString());
+    QPixmap shot(4, 4);
+    shot.fill(Qt::blue);
+    QCOMPARE(saveScreenshot(shot, dir.path(), QTime(9, 5, 3, 7)), QString());
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nowhere"))));
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
+        1000);
 }
 
 void tst_AuxControls::screenshotFailsSilently_data()
@@ -395,6 +412,114 @@ void tst_AuxControls::screenshotFailsSilently()
     QCOMPARE(filesIn(good).size(), 1);
 }
 
+void tst_AuxControls::screenshotNeverWritesThroughLinks_data()
+{
+    QTest::addColumn<QString>("leadsTo");
+    QTest::newRow("dangling link") << "nothing";
+    QTest::newRow("link to a file elsewhere") << "file";
+    QTest::newRow("link to a directory elsewhere") << "directory";
+}
+
+// A link of the shot's name, put there before it is saved, is left alone, as is what it leads
+// to; the shot takes the next name.
+void tst_AuxControls::screenshotNeverWritesThroughLinks()
+{
+    QFETCH(QString, leadsTo);
+    QTemporaryDir shots;
+    QTemporaryDir elsewhere;
+    QVERIFY(shots.isValid() && elsewhere.isValid());
+    const QString target = elsewhere.filePath(QStringLiteral("target"));
+    if (leadsTo == QLatin1String("file")) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write("keep"), qint64(4));
+    } else if (leadsTo == QLatin1String("directory")) {
+        QVERIFY(QDir().mkdir(target));
+    }
+    const QString base = shots.filePath(QStringLiteral("screenshot09.05.03.007"));
+    QVERIFY(QFile::link(target, base + QStringLiteral(".png")));
+
+    QPixmap shot(8, 6);
+    shot.fill(Qt::red);
+    const QString saved = saveScreenshot(shot, shots.path(), QTime(9, 5, 3, 7));
+    QCOMPARE(saved, base + QStringLiteral("-1.png"));
+    QCOMPARE(QImageReader(saved).format(), QByteArray("png"));
+    QCOMPARE(QImage(saved).size(), QSize(8, 6));
+    QVERIFY(!QFileInfo(saved).isSymLink());
+
+    QCOMPARE(QFileInfo(base + QStringLiteral(".png")).symLinkTarget(), target);
+    if (leadsTo == QLatin1String("file")) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("keep"));
+    } else if (leadsTo == QLatin1String("directory")) {
+        QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    } else {
+        QVERIFY(!QFileInfo::exists(target));
+    }
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
+             leadsTo == QLatin1String("nothing") ? 0 : 1);
+}
+
+void tst_AuxControls::screenshotDirectories_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QString>("writtenIn");
+    // clang-format off
+    QTest::newRow("empty: no shots") << "" << "";
+    QTest::newRow("relative: from the current directory") << "shots" << "shots";
+    QTest::newRow("relative, with dots") << "./elsewhere/../shots" << "shots";
+    QTest::newRow("a link to a directory elsewhere") << "card" << "elsewhere";
+    // clang-format on
+}
+
+// dir as the host sets it, while a temporary directory is the current one; writtenIn, where
+// in there the shot lands, empty for nowhere.
+void tst_AuxControls::screenshotDirectories()
+{
+    QFETCH(QString, dir);
+    QFETCH(QString, writtenIn);
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    QVERIFY(QDir(place.path()).mkdir(QStringLiteral("shots")));
+    QVERIFY(QDir(place.path()).mkdir(QStringLiteral("elsewhere")));
+    QVERIFY(QFile::link(place.filePath(QStringLiteral("elsewhere")),
+                        place.filePath(QStringLiteral("card"))));
+    auto shotsAtRoot = [] { return filesIn(QStringLiteral("/")).filter(shotName); };
+    const QStringList atRoot = shotsAtRoot();
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(place.path()));
+
+    QPixmap shot(8, 6);
+    shot.fill(Qt::red);
+    const QString saved = saveScreenshot(shot, dir, QTime(9, 5, 3, 7));
+    // The Print key goes the same way, where the platform can grab the screen.
+    keyboard->setScreenshotDirectory(dir);
+    QCOMPARE(keyboard->screenshotDirectory(), dir);
+    key("btnPrint")->click();
+    QVERIFY(QDir::setCurrent(current));
+
+    QStringList addedAtRoot;
+    for (const QString &file : shotsAtRoot()) {
+        if (!atRoot.contains(file) && QFile::remove(QStringLiteral("/") + file))
+            addedAtRoot.append(file);
+    }
+    QCOMPARE(addedAtRoot, QStringList());
+    if (writtenIn.isEmpty()) {
+        QCOMPARE(saved, QString());
+        for (const char *sub : { "shots", "elsewhere" })
+            QCOMPARE(filesIn(place.filePath(QLatin1String(sub))), QStringList());
+        return;
+    }
+    QCOMPARE(saved, dir + QStringLiteral("/screenshot09.05.03.007.png"));
+    const QStringList files = filesIn(place.filePath(writtenIn));
+    QVERIFY(files.contains(QStringLiteral("screenshot09.05.03.007.png")));
+    QCOMPARE(files.size(), canGrabScreen() ? 2 : 1);
+    QCOMPARE(
+        QImage(place.filePath(writtenIn) + QStringLiteral("/screenshot09.05.03.007.png")).size(),
+        QSize(8, 6));
+}
+
 void tst_AuxControls::fontChooserSetsCharacterKeys()
 {
     showKeyboard();
@@ -424,14 +549,15 @@ void tst_AuxControls::fontChooserSetsCharacterKeys()
     QFont offered;
     QFont chosen;
     int keysDuringDialog = -1;
-    onFontDialog([&](QFontDialog *dialog) {
+    DialogCloser closer;
+    closer.closeNext<QFontDialog>(DialogCloser::Accept, [&](QFontDialog *dialog) {
         offered = dialog->currentFont();
         keysDuringDialog = recorder->keys.size();
         dialog->setCurrentFont(wanted);
         chosen = dialog->currentFont();
-        dialog->accept();
     });
     key("btnXTKU")->click();
+    QCOMPARE(closer.closed, QStringLiteral("QFontDialog"));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 
     QCOMPARE(shown(offered), shown(startFont));
@@ -450,11 +576,10 @@ void tst_AuxControls::fontChooserSetsCharacterKeys()
 
     // The next dialog opens on the choice.
     offered = QFont();
-    onFontDialog([&](QFontDialog *dialog) {
-        offered = dialog->currentFont();
-        dialog->reject();
-    });
+    closer.closeNext<QFontDialog>(DialogCloser::Reject,
+                                  [&](QFontDialog *dialog) { offered = dialog->currentFont(); });
     key("btnXTKU")->click();
+    QCOMPARE(closer.closed, QStringLiteral("QFontDialog"));
     QCOMPARE(shown(offered), shown(chosen));
     for (const char *name : characterKeys)
         QVERIFY2(key(name)->font() == chosen, name);
@@ -471,20 +596,93 @@ void tst_AuxControls::fontChooserCancelAppliesStartFont()
     key("btnU")->setFont(uFont);
     QVERIFY(key("btnQ")->font() != uFont);
 
-    bool seen = false;
-    onFontDialog([&](QFontDialog *dialog) {
-        seen = true;
+    DialogCloser closer;
+    closer.closeNext<QFontDialog>(DialogCloser::Reject, [&](QFontDialog *dialog) {
         QFont other = uFont;
         other.setPointSize(uFont.pointSize() + 4);
         dialog->setCurrentFont(other);
-        dialog->reject();
     });
     key("btnXTKU")->click();
-    QVERIFY(seen);
+    QCOMPARE(closer.closed, QStringLiteral("QFontDialog"));
     for (const char *name : characterKeys)
         QVERIFY2(key(name)->font() == uFont, name);
     QCOMPARE(recorder->keys.size(), 1);
     QCOMPARE(recorder->keys.first().key, int(Qt::Key_Pause));
+}
+
+void tst_AuxControls::soundPlaysWholeWavesOnly_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("character device /dev/zero") << "/dev/zero" << false;
+    QTest::newRow("character device /dev/urandom") << "/dev/urandom" << false;
+    QTest::newRow("FIFO") << "fifo" << false;
+    QTest::newRow("link to a FIFO") << "link-to-fifo" << false;
+    QTest::newRow("directory") << "dir" << false;
+    QTest::newRow("missing file") << "missing.wav" << false;
+    QTest::newRow("dangling link") << "dangling" << false;
+    QTest::newRow("empty file") << "empty.wav" << false;
+    QTest::newRow("wave cut short") << "short.wav" << false;
+    QTest::newRow("wave of half a frame") << "odd.wav" << false;
+    QTest::newRow("whole wave") << "click.wav" << true;
+    QTest::newRow("link to a whole wave") << "link-to-click" << true;
+}
+
+// While the player waits for a file to end (a device, a FIFO, a wave cut short), each later
+// change of its file blocks the GUI for good: only whole waves in regular files reach it.
+// Every click with a file name still reports itself.
+void tst_AuxControls::soundPlaysWholeWavesOnly()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, plays);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QPair<const char *, QByteArray> contents[] = {
+        { "click.wav", wave(200, 200) }, { "other.wav", wave(100, 100) },
+        { "empty.wav", QByteArray() },   { "short.wav", wave(2000, 200) },
+        { "odd.wav", wave(201, 201) },
+    };
+    for (const auto &content : contents) {
+        QFile out(dir.filePath(QLatin1String(content.first)));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(content.second), qint64(content.second.size()));
+    }
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dir")));
+    QVERIFY(QFile::link(QStringLiteral("fifo"), dir.filePath(QStringLiteral("link-to-fifo"))));
+    QVERIFY(
+        QFile::link(QStringLiteral("click.wav"), dir.filePath(QStringLiteral("link-to-click"))));
+    QVERIFY(QFile::link(QStringLiteral("gone.wav"), dir.filePath(QStringLiteral("dangling"))));
+    const QString path = QDir(dir.path()).filePath(file);
+
+    auto *sound = keyboard->findChild<ClickSound *>();
+    QVERIFY(sound);
+    QSignalSpy played(sound, &ClickSound::played);
+    keyboard->setSoundEnabled(path);
+    for (const char *name : { "btnA", "btnB", "btnA", "btnB", "btnA" })
+        key(name)->click();
+
+    QCOMPARE(recorder->keys.size(), 5);
+    QCOMPARE(played.count(), 5);
+    QCOMPARE(played.last().first().toString(), path);
+#ifdef TAPOMAT_HAS_SOUND
+    QCOMPARE(soundSource(sound), plays ? QUrl::fromLocalFile(path) : QUrl());
+#else
+    Q_UNUSED(plays);
+    QCOMPARE(soundSource(sound), QUrl());
+#endif
+
+    // The player takes another file as before.
+    const QString other = dir.filePath(QStringLiteral("other.wav"));
+    keyboard->setSoundEnabled(other);
+    key("btnC")->click();
+    keyboard->setSoundEnabled(path);
+    key("btnD")->click();
+    QCOMPARE(recorder->keys.size(), 7);
+    QCOMPARE(played.count(), 7);
+#ifdef TAPOMAT_HAS_SOUND
+    QCOMPARE(soundSource(sound), QUrl::fromLocalFile(plays ? path : other));
+#endif
 }
 
 void tst_AuxControls::joyeventToggles()

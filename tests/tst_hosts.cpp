@@ -1,25 +1,27 @@
 #include "keyrecorder.h"
+#include "rig.h"
 #include "tapomat.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
-// A shown host window whose focus widget records the keys.
-static KeyRecorder *showHost(QWidget *host)
+// How long a held key would take to repeat a few times.
+static int fewRepeats(const QAbstractButton *key)
 {
-    auto *recorder = new KeyRecorder(host);
-    host->show();
-    recorder->setFocus();
-    return recorder;
+    return key->autoRepeatDelay() + 4 * key->autoRepeatInterval();
 }
 
 // Hosts that misbehave: keyboards that share a target, targets and keyboards that disappear
-// while a key is held or a dialog of the keyboard is open.
+// while a key is held or a dialog of the keyboard is open, keys deleted from under the
+// keyboard, targets that are hidden or are not windows. Built for both keyboards; the
+// library's alone has the font chooser.
 class tst_Hosts : public QObject
 {
     Q_OBJECT
@@ -27,7 +29,16 @@ private slots:
     void twoKeyboardsShareOneTarget();
     void targetDestroyedWhileKeyRepeats();
     void keyboardDeletedWhileKeyRepeats();
+#ifndef TAPOMAT_DEMO_KEYBOARD
     void keyboardDeletedWhileFontDialogIsOpen();
+    void heldFontKeyOpensOneDialog();
+#endif
+    void heldKeyStopsWhenUnreachable_data();
+    void heldKeyStopsWhenUnreachable();
+    void whereKeysGo_data();
+    void whereKeysGo();
+    void hostDeletesOnShiftRelease_data();
+    void hostDeletesOnShiftRelease();
 };
 
 void tst_Hosts::twoKeyboardsShareOneTarget()
@@ -50,22 +61,26 @@ void tst_Hosts::twoKeyboardsShareOneTarget()
     second.btnCaps->click();
     second.btnW->click();
     first.btnW->click();
+#ifdef TAPOMAT_DEMO_KEYBOARD
+    // The demo's Caps key is a real caps lock.
+    QCOMPARE(edit->text(), QStringLiteral("qQWw"));
+#else
     QCOMPARE(edit->text(), QStringLiteral("qQцw"));
+#endif
     QVERIFY(!first.btnShiftLeft->isChecked());
 }
 
 void tst_Hosts::targetDestroyedWhileKeyRepeats()
 {
-    auto *host = new QWidget;
-    KeyRecorder *recorder = showHost(host);
-    Tapomat keyboard(host);
-    keyboard.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&keyboard));
+    Rig rig;
+    QVERIFY(rig.ready());
+    rig.showKeyboard();
+    Tapomat &keyboard = *rig.keyboard;
     keyboard.btnCtrlLeft->click();
 
     QTest::mousePress(keyboard.btnA, Qt::LeftButton);
-    QTRY_VERIFY(recorder->keys.size() >= 2);
-    delete host;
+    QTRY_VERIFY(rig.recorder->keys.size() >= 2);
+    rig.host.reset();
     // The key goes on repeating into nowhere; every repeat still completes its tap.
     QTest::qWait(keyboard.btnA->autoRepeatDelay() + 3 * keyboard.btnA->autoRepeatInterval());
     QTest::mouseRelease(keyboard.btnA, Qt::LeftButton);
@@ -75,45 +90,251 @@ void tst_Hosts::targetDestroyedWhileKeyRepeats()
 
 void tst_Hosts::keyboardDeletedWhileKeyRepeats()
 {
-    QWidget host;
-    KeyRecorder *recorder = showHost(&host);
-    QPointer<Tapomat> keyboard = new Tapomat(&host);
-    keyboard->show();
-    QVERIFY(QTest::qWaitForWindowExposed(keyboard));
+    Rig rig;
+    QVERIFY(rig.ready());
+    rig.showKeyboard();
 
-    QTest::mousePress(keyboard->btnB, Qt::LeftButton);
-    QTRY_VERIFY(recorder->keys.size() >= 2);
-    delete keyboard.data();
-    const int typed = recorder->keys.size();
+    QTest::mousePress(rig.keyboard->btnB, Qt::LeftButton);
+    QTRY_VERIFY(rig.recorder->keys.size() >= 2);
+    rig.keyboard.reset();
+    const int typed = rig.recorder->keys.size();
     QTest::qWait(200);
-    QCOMPARE(recorder->keys.size(), typed);
+    QCOMPARE(rig.recorder->keys.size(), typed);
 }
 
+#ifndef TAPOMAT_DEMO_KEYBOARD
 void tst_Hosts::keyboardDeletedWhileFontDialogIsOpen()
 {
-    QWidget host;
-    KeyRecorder *recorder = showHost(&host);
-    QPointer<Tapomat> keyboard = new Tapomat(&host);
-    keyboard->show();
-    const QFont before = keyboard->btnQ->font();
+    Rig rig;
+    QVERIFY(rig.ready());
+    rig.showKeyboard();
+    const QFont before = rig.keyboard->btnQ->font();
 
-    bool sawDialog = false;
-    QTimer::singleShot(0, this, [&] {
-        auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
-        sawDialog = dialog != nullptr;
-        delete keyboard.data();
-        if (dialog) {
-            QFont other = before;
-            other.setPointSize(before.pointSize() + 5);
-            dialog->setCurrentFont(other);
-            dialog->accept();
-        }
+    DialogCloser closer;
+    closer.closeNext<QFontDialog>(DialogCloser::Accept, [&](QFontDialog *dialog) {
+        rig.keyboard.reset();
+        QFont other = before;
+        other.setPointSize(before.pointSize() + 5);
+        dialog->setCurrentFont(other);
     });
-    keyboard->btnXTKU->click();
-    QVERIFY(sawDialog);
-    QVERIFY(keyboard.isNull());
+    rig.keyboard->btnXTKU->click();
+    QCOMPARE(closer.closed, QStringLiteral("QFontDialog"));
+    QVERIFY(!rig.keyboard);
     // The Pause press belonged to a keyboard that is gone.
-    QVERIFY(recorder->keys.isEmpty());
+    QVERIFY(rig.recorder->keys.isEmpty());
+}
+
+void tst_Hosts::heldFontKeyOpensOneDialog()
+{
+    Rig rig;
+    QVERIFY(rig.ready());
+    rig.showKeyboard();
+    Tapomat &keyboard = *rig.keyboard;
+    KeyRecorder *recorder = rig.recorder;
+    QToolButton *key = keyboard.btnXTKU;
+    QVERIFY(key->autoRepeat());
+
+    // Polls while the key is held: counts the open font dialogs, and once the key has had
+    // the time to repeat a few times with a dialog open, closes them, innermost first.
+    int most = 0;
+    int ticksOpen = 0;
+    bool closedAll = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        int open = 0;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            open += qobject_cast<QFontDialog *>(window) && window->isVisible();
+        most = qMax(most, open);
+        if (open == 0) {
+            closedAll = ticksOpen > 0;
+            return;
+        }
+        if (++ticksOpen * poll.interval() < fewRepeats(key))
+            return;
+        if (auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    poll.start();
+    QTest::mousePress(key, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(closedAll, 20000);
+    poll.stop();
+    QCOMPARE(most, 1);
+    QVERIFY(!key->isDown());
+    QTest::mouseRelease(key, Qt::LeftButton);
+    QCOMPARE(recorder->keys.size(), 1);
+    QCOMPARE(recorder->keys.first().key, int(Qt::Key_Pause));
+}
+#endif
+
+void tst_Hosts::heldKeyStopsWhenUnreachable_data()
+{
+    QTest::addColumn<bool>("hide");
+    QTest::newRow("keyboard hidden") << true;
+    QTest::newRow("keyboard blocked by a modal dialog") << false;
+}
+
+void tst_Hosts::heldKeyStopsWhenUnreachable()
+{
+    QFETCH(bool, hide);
+    Rig rig;
+    QVERIFY(rig.ready());
+    rig.showKeyboard();
+    Tapomat &keyboard = *rig.keyboard;
+    KeyRecorder *recorder = rig.recorder;
+    QToolButton *key = keyboard.btnA;
+    QSignalSpy taps(key, &QAbstractButton::clicked);
+
+    QTest::mousePress(key, Qt::LeftButton);
+    QTRY_VERIFY(taps.count() >= 2);
+    // The release will not reach the key, so only the repetitions' count tells.
+    int before = -1;
+    int after = -1;
+    if (hide) {
+        keyboard.hide();
+        before = taps.count();
+        QTest::qWait(fewRepeats(key));
+        after = taps.count();
+    } else {
+        // The host asks a question while the key is held.
+        QTimer::singleShot(0, rig.host.get(), [&] {
+            QDialog question;
+            question.setWindowModality(Qt::ApplicationModal);
+            QTimer::singleShot(fewRepeats(key), &question, &QDialog::accept);
+            before = taps.count();
+            question.exec();
+            after = taps.count();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(after >= 0, 20000);
+    }
+    QCOMPARE(after, before);
+    QVERIFY(!key->isDown());
+
+    // A late release clicks nothing, and the keyboard types as before.
+    keyboard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&keyboard));
+    QTest::mouseRelease(key, Qt::LeftButton);
+    QCOMPARE(taps.count(), before);
+    recorder->clear();
+    keyboard.btnB->click();
+    QCOMPARE(recorder->keys.size(), 1);
+    QCOMPARE(recorder->keys.first().text, QStringLiteral("b"));
+}
+
+void tst_Hosts::hostDeletesOnShiftRelease_data()
+{
+    QTest::addColumn<QString>("victim");
+    QTest::newRow("a letter key") << QStringLiteral("btnQ");
+    QTest::newRow("the other Shift key") << QStringLiteral("btnShiftRight");
+    QTest::newRow("the keyboard") << QString();
+}
+
+// The host deletes a key, or the whole keyboard, when Shift lets go at the end of a tap.
+void tst_Hosts::hostDeletesOnShiftRelease()
+{
+    QFETCH(QString, victim);
+    Rig rig;
+    rig.build();
+    auto *edit = new QLineEdit(rig.host.get());
+    (new QVBoxLayout(rig.host.get()))->addWidget(edit);
+    QVERIFY(rig.ready(edit));
+    const QPointer<Tapomat> keyboard = rig.keyboard.get();
+    QPointer<QObject> doomed = victim.isEmpty() ? static_cast<QObject *>(keyboard.data())
+                                                : keyboard->findChild<QToolButton *>(victim);
+    QVERIFY(doomed);
+    connect(keyboard->btnShiftLeft, &QAbstractButton::toggled, rig.host.get(), [&](bool checked) {
+        if (!checked)
+            delete doomed.data();
+    });
+
+    keyboard->btnShiftLeft->click();
+    keyboard->btnW->click();
+    QVERIFY(doomed.isNull());
+    QCOMPARE(edit->text(), QStringLiteral("W"));
+    if (victim.isEmpty())
+        return;
+
+    // The keys left relabel, type and let go of Shift as before.
+    keyboard->btnShiftLeft->click();
+    QCOMPARE(keyboard->btnW->text(), QStringLiteral("W"));
+    QCOMPARE(keyboard->btnP->text(), QStringLiteral("P"));
+    QCOMPARE(keyboard->btn1->text(), QStringLiteral("!"));
+    keyboard->btnE->click();
+    QCOMPARE(keyboard->btnW->text(), QStringLiteral("w"));
+    QCOMPARE(keyboard->btn1->text(), QStringLiteral("1"));
+    keyboard->btnR->click();
+    QCOMPARE(edit->text(), QStringLiteral("WEr"));
+    QVERIFY(!keyboard->btnShiftLeft->isChecked());
+
+#ifndef TAPOMAT_DEMO_KEYBOARD
+    // The font chooser gives its font to the keys that are left.
+    QFont chosen = keyboard->btnW->font();
+    chosen.setPointSize(chosen.pointSize() + 5);
+    DialogCloser closer;
+    closer.closeNext<QFontDialog>(DialogCloser::Accept,
+                                  [&](QFontDialog *dialog) { dialog->setCurrentFont(chosen); });
+    keyboard->btnXTKU->click();
+    QCOMPARE(closer.closed, QStringLiteral("QFontDialog"));
+    QCOMPARE(keyboard->btnW->font().pointSize(), chosen.pointSize());
+    QCOMPARE(keyboard->btnP->font().pointSize(), chosen.pointSize());
+#endif
+}
+
+void tst_Hosts::whereKeysGo_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("receiver");
+    // clang-format off
+    QTest::newRow("window never shown") << "window" << "inner" << "never shown" << "inner";
+    QTest::newRow("window hidden") << "window" << "inner" << "hidden" << "inner";
+    QTest::newRow("the focus widget") << "inner" << "inner" << "shown" << "inner";
+    QTest::newRow("its parent") << "panel" << "inner" << "shown" << "inner";
+    QTest::newRow("its parent, hidden") << "panel" << "inner" << "hidden" << "inner";
+    QTest::newRow("a widget never focused") << "outer" << "inner" << "shown" << "nobody";
+    QTest::newRow("a widget focused before") << "inner" << "inner,outer" << "shown" << "inner";
+    QTest::newRow("the parent of one") << "panel" << "inner,outer" << "shown" << "inner";
+    // clang-format on
+}
+
+// A target that is hidden, or that is a child widget: the keys go to target->focusWidget(),
+// the widget in it that has or last had the focus, also while the focus is elsewhere.
+void tst_Hosts::whereKeysGo()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, focused);
+    QFETCH(QString, window);
+    QFETCH(QString, receiver);
+
+    QWidget host;
+    auto *panel = new QWidget(&host);
+    auto *inner = new KeyRecorder(panel);
+    auto *outer = new KeyRecorder(&host);
+    (new QVBoxLayout(panel))->addWidget(inner);
+    auto *layout = new QVBoxLayout(&host);
+    layout->addWidget(panel);
+    layout->addWidget(outer);
+    const QHash<QString, QWidget *> widgets { { QStringLiteral("window"), &host },
+                                              { QStringLiteral("panel"), panel },
+                                              { QStringLiteral("inner"), inner },
+                                              { QStringLiteral("outer"), outer } };
+    if (window != QLatin1String("never shown")) {
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+    }
+    for (const QString &name : focused.split(QLatin1Char(',')))
+        widgets.value(name)->setFocus();
+    if (window == QLatin1String("hidden"))
+        host.hide();
+
+    Tapomat keyboard(widgets.value(target));
+    keyboard.btnA->click();
+    const QString got = !inner->keys.isEmpty() ? QStringLiteral("inner")
+        : !outer->keys.isEmpty()               ? QStringLiteral("outer")
+                                               : QStringLiteral("nobody");
+    QCOMPARE(got, receiver);
+    QCOMPARE(inner->keys.size() + outer->keys.size(), receiver == QLatin1String("nobody") ? 0 : 1);
 }
 
 QTEST_MAIN(tst_Hosts)

@@ -4,7 +4,71 @@
 #include <QUrl>
 
 #ifdef TAPOMAT_HAS_SOUND
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QSoundEffect>
+#include <QtEndian>
+
+namespace {
+
+bool readAt(int fd, qint64 offset, uchar *out, int length)
+{
+    return ::pread(fd, out, size_t(length), off_t(offset)) == length;
+}
+
+// Whether the size bytes of fd hold a whole PCM wave: every chunk up to the samples lies
+// inside the file, and the samples are whole frames.
+bool holdsWholeWave(int fd, qint64 size)
+{
+    uchar header[12];
+    if (!readAt(fd, 0, header, 12) || memcmp(header, "RIFF", 4) || memcmp(header + 8, "WAVE", 4))
+        return false;
+    int frame = 0;
+    qint64 offset = 12;
+    // A bound on the chunks read, for a file made of nothing but empty ones.
+    for (int chunks = 0; chunks < 64 && offset + 8 <= size; ++chunks) {
+        uchar chunk[8];
+        if (!readAt(fd, offset, chunk, 8))
+            return false;
+        const qint64 length = qFromLittleEndian<quint32>(chunk + 4);
+        if (offset + 8 + length > size)
+            return false;
+        if (!memcmp(chunk, "fmt ", 4)) {
+            uchar format[16];
+            if (length < 16 || !readAt(fd, offset + 8, format, 16))
+                return false;
+            const int channels = qFromLittleEndian<quint16>(format + 2);
+            const int bits = qFromLittleEndian<quint16>(format + 14);
+            frame = bits % 8 == 0 ? channels * bits / 8 : 0;
+        } else if (!memcmp(chunk, "data", 4)) {
+            return frame > 0 && length % frame == 0;
+        }
+        offset += 8 + length + (length & 1);
+    }
+    return false;
+}
+
+// Qt's sample loader waits for the rest of a file that ends early, and while it waits, every
+// player of the process that changes or drops its sample blocks the GUI thread for good; a
+// device or a FIFO never ends at all. So only whole waves in regular files reach a player.
+bool isWholeWave(const QString &path)
+{
+    // Non-blocking, so that a FIFO put in the file's place meanwhile cannot hold the open.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    const bool whole
+        = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && holdsWholeWave(fd, info.st_size);
+    ::close(fd);
+    return whole;
+}
+
+} // namespace
 #endif
 
 ClickSound::ClickSound(QObject *parent) : QObject(parent) { }
@@ -14,12 +78,19 @@ void ClickSound::play(const QString &file)
     if (file.isEmpty())
         return;
 #ifdef TAPOMAT_HAS_SOUND
-    if (!effect)
-        effect = new QSoundEffect(this);
-    const QUrl source = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
-    if (effect->source() != source)
-        effect->setSource(source);
-    effect->play();
+    const QFileInfo info(file);
+    if (info.isFile()) {
+        const QString path = info.absoluteFilePath();
+        const QUrl source = QUrl::fromLocalFile(path);
+        // The player keeps the sample it loaded, so a file is only checked when it is new.
+        if ((!effect || effect->source() != source) && isWholeWave(path)) {
+            if (!effect)
+                effect = new QSoundEffect(this);
+            effect->setSource(source);
+        }
+        if (effect && effect->source() == source)
+            effect->play();
+    }
 #endif
     emit played(file);
 }

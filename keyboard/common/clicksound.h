@@ -15,12 +15,13 @@ public:
     explicit ClickSound(QObject *parent = nullptr);
 
     // Plays file, a path resolved against the current directory now; an empty one plays
-    // nothing. A missing or unplayable file is silent.
+    // nothing. Only a regular file (or a link to one) holding a whole PCM wave is played: a
+    // device, a FIFO, a directory, a missing, truncated or unplayable file is silent.
     void play(const QString &file);
 
 signals:
-    // Emitted for every click that has a file, also in builds without sound support,
-    // so that a host can add feedback of its own (a buzz, a flash).
+    // Emitted for every click that has a file, whether it could be played or not, also in
+    // builds without sound support, so that a host can add feedback of its own (a buzz).
     void played(const QString &file);
 
 private:

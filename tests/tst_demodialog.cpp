@@ -1,5 +1,6 @@
 #include "clicksound.h"
 #include "formchecks.h"
+#include "rig.h"
 #include "tapomat.h"
 #include "usekeyboarddialog.h"
 
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTextEdit>
-#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -74,11 +74,7 @@ private:
     }
     void tapKeys(const QStringList &names) const
     {
-        for (const QString &name : names) {
-            QToolButton *key = keyboard->findChild<QToolButton *>(name);
-            QVERIFY2(key, qPrintable(name));
-            QTest::mouseClick(key, Qt::LeftButton);
-        }
+        tapAll(*keyboard, names, TapBy::Mouse);
     }
 
     std::unique_ptr<UseKeyBoardDialog> dialog;

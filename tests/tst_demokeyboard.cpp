@@ -1,9 +1,10 @@
 #include "clicksound.h"
-#include "keyrecorder.h"
 #include "formchecks.h"
+#include "keygeometry.h"
+#include "keymodel.h"
+#include "randomtaps.h"
+#include "rig.h"
 #include "tapomat.h"
-
-#include <memory>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,42 +50,6 @@ const QStringList sixPointKeys
     = { "btnPrint", "btnHome_2", "btnPgU_2", "btnIns",   "btnHome",   "btnPgU",
         "btnDel",   "btnEnd",    "btnPgD",   "btnEnter", "btnNumLock" };
 
-const char *const letterKeys[] = {
-    "btnQ", "btnW", "btnE", "btnR", "btnT", "btnY", "btnU", "btnI", "btnO",
-    "btnP", "btnA", "btnS", "btnD", "btnF", "btnG", "btnH", "btnJ", "btnK",
-    "btnL", "btnZ", "btnX", "btnC", "btnV", "btnB", "btnN", "btnM",
-};
-
-struct SymbolLabels
-{
-    const char *key;
-    const char *plain, *shifted;
-};
-
-// The ampersand is doubled so that the button shows it instead of taking it as a mnemonic.
-const SymbolLabels symbolLabels[] = {
-    { "btnTilt", "`", "~" },      { "btnStartSquare", "[", "{" }, { "btnCloseSquare", "]", "}" },
-    { "btnSemiColon", ";", ":" }, { "btnSp", "'", "\"" },         { "btnComma", ",", "<" },
-    { "btnPeriod", ".", ">" },    { "btn1", "1", "!" },           { "btn2", "2", "@" },
-    { "btn3", "3", "#" },         { "btn4", "4", "$" },           { "btn5", "5", "%" },
-    { "btn6", "6", "^" },         { "btn7", "7", "&&" },          { "btn8", "8", "*" },
-    { "btn9", "9", "(" },         { "btn0", "0", ")" },           { "btnHiphen", "-", "_" },
-    { "btnAssign", "=", "+" },    { "btnFwdSlash", "\\", "|" },   { "btnBcwdSlash", "/", "?" },
-};
-
-// The labels of the 26 letter and 21 symbol keys for one state of caps lock and Shift.
-QMap<QString, QString> expectedLabels(bool caps, bool shift)
-{
-    QMap<QString, QString> labels;
-    for (const char *key : letterKeys) {
-        const QString letter = QString(QLatin1Char(key[3]));
-        labels[QLatin1String(key)] = caps != shift ? letter.toUpper() : letter.toLower();
-    }
-    for (const SymbolLabels &row : symbolLabels)
-        labels[QLatin1String(row.key)] = QLatin1String(shift ? row.shifted : row.plain);
-    return labels;
-}
-
 QStringList entriesIn(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -107,7 +72,7 @@ struct CurrentDirectory
 
 } // namespace
 
-class tst_DemoKeyboard : public QObject
+class tst_DemoKeyboard : public QObject, private Rig
 {
     Q_OBJECT
 private slots:
@@ -125,10 +90,7 @@ private slots:
 
     void capsDisplayRule_data();
     void capsDisplayRule();
-    void capsThenLetter();
-    void capsThenShift();
-    void shiftThenSemiColon();
-    void capsKeySendsCapsLock();
+    void randomTapsKeepLabelsAndLatchesInStep();
     void backspaceSendsItsLabel();
     void disabledKeysSendNothing_data();
     void disabledKeysSendNothing();
@@ -140,30 +102,16 @@ private slots:
     void keypadShownFromStart();
     void checkBoxHidesAndShowsKeypad();
 
-private:
-    QToolButton *key(const QString &name) const
-    {
-        return keyboard->findChild<QToolButton *>(name);
-    }
-    void tap(const QString &name) const
-    {
-        key(name)->click();
-    }
-    QString label(const QString &name) const
-    {
-        return key(name)->text();
-    }
-    const RecordedKey &lastKey() const
-    {
-        return recorder->keys.last();
-    }
+    void keyGeometryStable_data();
+    void keyGeometryStable();
 
+private:
     // One line per letter or symbol key whose label breaks the display rule; empty when all
     // 47 agree.
     QStringList labelErrors(bool caps, bool shift) const
     {
         QStringList errors;
-        const QMap<QString, QString> expected = expectedLabels(caps, shift);
+        const QMap<QString, QString> expected = KeyModel::labels(caps, shift, false);
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
             if (label(it.key()) != it.value())
                 errors << QStringLiteral("%1: \"%2\", want \"%3\"")
@@ -171,30 +119,18 @@ private:
         }
         return errors;
     }
-
-    std::unique_ptr<QWidget> host;
-    KeyRecorder *recorder = nullptr;
-    std::unique_ptr<Tapomat> keyboard;
 };
 
 void tst_DemoKeyboard::init()
 {
-    host.reset(new QWidget);
-    recorder = new KeyRecorder(host.get());
-    keyboard.reset(new Tapomat(host.get()));
-    host->show();
-    recorder->setFocus();
-    keyboard->show();
-    QVERIFY(QTest::qWaitForWindowExposed(host.get()));
-    QVERIFY(QTest::qWaitForWindowExposed(keyboard.get()));
-    QCOMPARE(host->focusWidget(), recorder);
+    build();
+    QVERIFY(ready());
+    showKeyboard();
 }
 
 void tst_DemoKeyboard::cleanup()
 {
-    keyboard.reset();
-    host.reset();
-    recorder = nullptr;
+    clear();
 }
 
 void tst_DemoKeyboard::formLabels_data()
@@ -337,19 +273,60 @@ void tst_DemoKeyboard::capsDisplayRule_data()
     QTest::addColumn<QStringList>("taps");
     QTest::addColumn<bool>("caps");
     QTest::addColumn<bool>("shift");
+    QTest::addColumn<QStringList>("latched"); // the modifier keys shown pressed
+    QTest::addColumn<QString>("last"); // the last press of the taps; empty when none sent one
 
-    QTest::newRow("start") << QStringList() << false << false;
-    QTest::newRow("shift") << QStringList { "btnShiftLeft" } << false << true;
-    QTest::newRow("right shift") << QStringList { "btnShiftRight" } << false << true;
-    QTest::newRow("caps") << QStringList { "btnCaps" } << true << false;
-    QTest::newRow("caps, shift") << QStringList { "btnCaps", "btnShiftLeft" } << true << true;
+    const QStringList none;
+    const QString noPress;
+    const int withShift = int(Qt::ShiftModifier);
+    const int allThree = int(Qt::ShiftModifier) | int(Qt::ControlModifier) | int(Qt::AltModifier);
+    const QString capsLock = press(Qt::Key_CapsLock);
+
+    QTest::newRow("start") << QStringList() << false << false << none << noPress;
+    QTest::newRow("shift") << QStringList { "btnShiftLeft" } << false << true
+                           << QStringList { "btnShiftLeft" } << noPress;
+    QTest::newRow("right shift") << QStringList { "btnShiftRight" } << false << true
+                                 << QStringList { "btnShiftRight" } << noPress;
+    QTest::newRow("caps") << QStringList { "btnCaps" } << true << false << none << capsLock;
+    QTest::newRow("caps, shift") << QStringList { "btnCaps", "btnShiftLeft" } << true << true
+                                 << QStringList { "btnShiftLeft" } << capsLock;
     // Caps sends a key press, which releases Shift: caps lock alone stays.
-    QTest::newRow("shift, caps") << QStringList { "btnShiftLeft", "btnCaps" } << true << false;
-    QTest::newRow("caps, caps") << QStringList { "btnCaps", "btnCaps" } << false << false;
-    QTest::newRow("caps, shift, shift")
-        << QStringList { "btnCaps", "btnShiftLeft", "btnShiftLeft" } << true << false;
+    QTest::newRow("shift, caps") << QStringList { "btnShiftLeft", "btnCaps" } << true << false
+                                 << none << press(Qt::Key_CapsLock, withShift, QString(), 2);
+    QTest::newRow("caps, caps") << QStringList { "btnCaps", "btnCaps" } << false << false << none
+                                << capsLock;
+    QTest::newRow("caps, shift, shift") << QStringList { "btnCaps", "btnShiftLeft", "btnShiftLeft" }
+                                        << true << false << none << capsLock;
     QTest::newRow("caps, letter, shift")
-        << QStringList { "btnCaps", "btnA", "btnShiftRight" } << true << true;
+        << QStringList { "btnCaps", "btnA", "btnShiftRight" } << true << true
+        << QStringList { "btnShiftRight" } << press(Qt::Key_A, 0, "A");
+
+    // A key types what it shows. Caps lock is no latch: a key press leaves it down, and lets
+    // go of Shift, which gave lower case under it.
+    QTest::newRow("caps, letter") << QStringList { "btnCaps", "btnA" } << true << false << none
+                                  << press(Qt::Key_A, 0, "A");
+    QTest::newRow("caps, letter, caps")
+        << QStringList { "btnCaps", "btnA", "btnCaps" } << false << false << none << capsLock;
+    QTest::newRow("caps, letter, caps, letter")
+        << QStringList { "btnCaps", "btnA", "btnCaps", "btnA" } << false << false << none
+        << press(Qt::Key_A, 0, "a");
+    QTest::newRow("caps, shift, letter")
+        << QStringList { "btnCaps", "btnShiftLeft", "btnQ" } << true << false << none
+        << press(Qt::Key_Q, withShift, "q", 2);
+    QTest::newRow("shift, semicolon")
+        << QStringList { "btnShiftLeft", "btnSemiColon" } << false << false << none
+        << press(Qt::Key_Semicolon, withShift, ":", 2);
+
+    // The Caps key sends Caps Lock with whatever is latched, and lets go of it all.
+    QTest::newRow("ctrl, alt, shift")
+        << QStringList { "btnCtrlLeft", "btnAltLeft", "btnShiftRight" } << false << true
+        << QStringList { "btnShiftRight", "btnCtrlLeft", "btnAltLeft" } << noPress;
+    QTest::newRow("ctrl, alt, shift, caps")
+        << QStringList { "btnCtrlLeft", "btnAltLeft", "btnShiftRight", "btnCaps" } << true << false
+        << none << press(Qt::Key_CapsLock, allThree, QString(), 4);
+    QTest::newRow("ctrl, alt, shift, caps, letter")
+        << QStringList { "btnCtrlLeft", "btnAltLeft", "btnShiftRight", "btnCaps", "btnB" } << true
+        << false << none << press(Qt::Key_B, 0, "B");
 }
 
 void tst_DemoKeyboard::capsDisplayRule()
@@ -357,94 +334,40 @@ void tst_DemoKeyboard::capsDisplayRule()
     QFETCH(QStringList, taps);
     QFETCH(bool, caps);
     QFETCH(bool, shift);
+    QFETCH(QStringList, latched);
+    QFETCH(QString, last);
 
-    for (const QString &name : taps)
+    KeyModel model(KeyModel::LatinOnly);
+    QStringList modelled;
+    for (const QString &name : taps) {
+        modelled << model.tap(key(name));
         tap(name);
+    }
     QCOMPARE(key("btnCaps")->isChecked(), caps);
-    QCOMPARE(key("btnShiftLeft")->isChecked() || key("btnShiftRight")->isChecked(), shift);
+    QCOMPARE(checkedModifiers(), latched);
     QCOMPARE(labelErrors(caps, shift), QStringList());
+    QCOMPARE(lastPress(), last);
+    // The model the random taps take their expectations from agrees with the keyboard.
+    QCOMPARE(receivedEvents(), modelled);
+    QCOMPARE(model.shown(), KeyModel::seen(*keyboard));
 }
 
-void tst_DemoKeyboard::capsThenLetter()
+// The library's random run on the demo's own Caps key, latches and labels.
+void tst_DemoKeyboard::randomTapsKeepLabelsAndLatchesInStep()
 {
-    tap("btnCaps");
-    tap("btnA");
-    QCOMPARE(lastKey().key, int(Qt::Key_A));
-    QCOMPARE(lastKey().text, QStringLiteral("A"));
-    QCOMPARE(lastKey().modifiers, Qt::NoModifier);
-    // Caps lock is no latch: a key press leaves it down.
-    QVERIFY(key("btnCaps")->isChecked());
-    QCOMPARE(labelErrors(true, false), QStringList());
-
-    tap("btnCaps");
-    QVERIFY(!key("btnCaps")->isChecked());
-    QCOMPARE(labelErrors(false, false), QStringList());
-    tap("btnA");
-    QCOMPARE(lastKey().text, QStringLiteral("a"));
-}
-
-void tst_DemoKeyboard::capsThenShift()
-{
-    tap("btnCaps");
-    tap("btnShiftLeft");
-    QCOMPARE(label("btnA"), QStringLiteral("a"));
-    QCOMPARE(label("btnSemiColon"), QStringLiteral(":"));
-    QCOMPARE(label("btn1"), QStringLiteral("!"));
-
-    tap("btnQ");
-    QCOMPARE(lastKey().key, int(Qt::Key_Q));
-    QCOMPARE(lastKey().text, QStringLiteral("q"));
-    QCOMPARE(lastKey().modifiers, Qt::ShiftModifier);
-    QVERIFY(!key("btnShiftLeft")->isChecked());
-    QVERIFY(key("btnCaps")->isChecked());
-    QCOMPARE(label("btnA"), QStringLiteral("A"));
-    QCOMPARE(label("btnSemiColon"), QStringLiteral(";"));
-    QCOMPARE(label("btn1"), QStringLiteral("1"));
-    QCOMPARE(labelErrors(true, false), QStringList());
-}
-
-void tst_DemoKeyboard::shiftThenSemiColon()
-{
-    tap("btnShiftLeft");
-    QCOMPARE(label("btnTilt"), QStringLiteral("~"));
-    tap("btnSemiColon");
-    QCOMPARE(recorder->keys.size(), 1);
-    QCOMPARE(lastKey().key, int(Qt::Key_Semicolon));
-    QCOMPARE(lastKey().text, QStringLiteral(":"));
-    QCOMPARE(lastKey().modifiers, Qt::ShiftModifier);
-    QCOMPARE(labelErrors(false, false), QStringList());
-}
-
-void tst_DemoKeyboard::capsKeySendsCapsLock()
-{
-    tap("btnCtrlLeft");
-    tap("btnAltLeft");
-    tap("btnShiftRight");
-    QVERIFY(recorder->keys.isEmpty());
-
-    tap("btnCaps");
-    QCOMPARE(recorder->keys.size(), 1);
-    QCOMPARE(lastKey().type, QEvent::KeyPress);
-    QCOMPARE(lastKey().key, int(Qt::Key_CapsLock));
-    QCOMPARE(lastKey().text, QString());
-    QCOMPARE(lastKey().modifiers, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    for (const char *name : { "btnShiftLeft", "btnShiftRight", "btnCtrlLeft", "btnAltLeft" })
-        QVERIFY2(!key(name)->isChecked(), name);
-    QVERIFY(key("btnCaps")->isChecked());
-
-    // Released means released: the next key carries no modifier.
-    tap("btnB");
-    QCOMPARE(lastKey().modifiers, Qt::NoModifier);
-    QCOMPARE(lastKey().text, QStringLiteral("B"));
+    RandomTaps taps(*this, KeyModel::LatinOnly);
+    QCOMPARE(taps.keys.size(), keyCount - 3);
+    taps.run(20240611);
+    if (QTest::currentTestFailed())
+        return;
+    // Latin only: the seed has to reach the four states of caps lock and Shift.
+    QCOMPARE(taps.states.size(), 4);
 }
 
 void tst_DemoKeyboard::backspaceSendsItsLabel()
 {
     tap("btnBackSpace");
-    QCOMPARE(recorder->keys.size(), 1);
-    QCOMPARE(lastKey().key, int(Qt::Key_Backspace));
-    QCOMPARE(lastKey().text, QStringLiteral("Backspace"));
-    QCOMPARE(lastKey().modifiers, Qt::NoModifier);
+    QCOMPARE(received(), QStringList { press(Qt::Key_Backspace, 0, "Backspace") });
 }
 
 void tst_DemoKeyboard::disabledKeysSendNothing_data()
@@ -518,10 +441,7 @@ void tst_DemoKeyboard::printCopiesScreenToClipboard()
 void tst_DemoKeyboard::keypadEnter()
 {
     tap("btnEnter");
-    QCOMPARE(recorder->keys.size(), 1);
-    QCOMPARE(lastKey().key, int(Qt::Key_Enter));
-    QCOMPARE(lastKey().text, QString());
-    QCOMPARE(lastKey().modifiers, Qt::NoModifier);
+    QCOMPARE(received(), QStringList { press(Qt::Key_Enter) });
 }
 
 void tst_DemoKeyboard::keypadCells_data()
@@ -606,6 +526,33 @@ void tst_DemoKeyboard::checkBoxHidesAndShowsKeypad()
     QVERIFY(keyboard->frameNumPad->isVisible());
     QVERIFY(key("btnNum5")->isVisible());
     QVERIFY(box->isVisible());
+}
+
+void tst_DemoKeyboard::keyGeometryStable_data()
+{
+    QTest::addColumn<QStringList>("taps");
+    QTest::newRow("latin") << QStringList { "btnShiftLeft", "btnShiftLeft" };
+    QTest::newRow("shift, letter") << QStringList { "btnShiftRight", "btnA" };
+    QTest::newRow("caps") << QStringList { "btnCaps", "btnCaps" };
+    QTest::newRow("caps shift, letter") << QStringList { "btnCaps", "btnShiftLeft", "btnQ" };
+}
+
+// Relabelling never moves or resizes a key, so a second tap on the same spot hits the same
+// key; the keyboard opens at its smallest size, which has room for every label.
+void tst_DemoKeyboard::keyGeometryStable()
+{
+    QFETCH(QStringList, taps);
+
+    QCOMPARE(keyboard->size(), keyboard->minimumSizeHint());
+    const QMap<QString, QRect> opening = keyGeometries(keyboard.get());
+    QCOMPARE(clippedKeys(keyboard.get()), QStringList());
+
+    for (const QString &name : taps) {
+        tap(name);
+        settleLayout();
+        QCOMPARE(movedKeys(opening, keyboard.get()), QStringList());
+        QCOMPARE(clippedKeys(keyboard.get()), QStringList());
+    }
 }
 
 QTEST_MAIN(tst_DemoKeyboard)

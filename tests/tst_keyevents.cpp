@@ -1,16 +1,16 @@
 #include "clicksound.h"
-#include "keyrecorder.h"
+#include "keymodel.h"
+#include "randomtaps.h"
+#include "rig.h"
 #include "tapomat.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFontDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QSignalMapper>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,138 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-QToolButton *key(const Tapomat &keyboard, const QString &name)
-{
-    return keyboard.findChild<QToolButton *>(name);
-}
-
-void tap(const Tapomat &keyboard, const QString &name)
-{
-    QToolButton *button = key(keyboard, name);
-    QVERIFY2(button, qPrintable(name));
-    button->click();
-}
-
-void tapAll(const Tapomat &keyboard, const QStringList &names)
-{
-    for (const QString &name : names)
-        tap(keyboard, name);
-}
-
-// One line per event, so that a whole sequence compares at once and a mismatch shows all of it.
-QString describe(QEvent::Type type, int code, int modifiers, const QString &text, int count,
-                 bool autoRepeat, bool spontaneous)
-{
-    return QStringLiteral("%1 key=0x%2 mods=0x%3 text=\"%4\" count=%5 repeat=%6 spontaneous=%7")
-        .arg(type == QEvent::KeyPress       ? QStringLiteral("press")
-                 : type == QEvent::KeyRelease ? QStringLiteral("release")
-                                              : QStringLiteral("other"))
-        .arg(code, 0, 16)
-        .arg(uint(modifiers), 0, 16)
-        .arg(text)
-        .arg(count)
-        .arg(autoRepeat)
-        .arg(spontaneous);
-}
-
-// The only kind of event a tap may deliver: a synthetic, non-repeating key press.
-QString press(int code, int modifiers = 0, const QString &text = QString(), int count = 1)
-{
-    return describe(QEvent::KeyPress, code, modifiers, text, count, false, false);
-}
-
-// A hardware key's pair: the press, then its release with the same key, modifiers, text and
-// count.
-QStringList pressAndRelease(int code, int modifiers = 0, const QString &text = QString(),
-                            int count = 1)
-{
-    return { press(code, modifiers, text, count),
-             describe(QEvent::KeyRelease, code, modifiers, text, count, false, false) };
-}
-
-QStringList describeAll(const QList<RecordedKey> &keys)
-{
-    QStringList lines;
-    for (const RecordedKey &k : keys)
-        lines << describe(k.type, k.key, int(k.modifiers), k.text, k.count, k.autoRepeat,
-                          k.spontaneous);
-    return lines;
-}
-
-// The presses alone.
-QStringList received(const KeyRecorder &recorder)
-{
-    return describeAll(recorder.keys);
-}
-
-// Every key event, releases included, in order of arrival.
-QStringList receivedEvents(const KeyRecorder &recorder)
-{
-    return describeAll(recorder.events);
-}
-
-QStringList checkedModifiers(const Tapomat &keyboard)
-{
-    QStringList names;
-    for (const char *name : { "btnShiftLeft", "btnShiftRight", "btnCtrlLeft", "btnAltLeft" }) {
-        if (key(keyboard, QLatin1String(name))->isChecked())
-            names << QLatin1String(name);
-    }
-    return names;
-}
-
-// A host window whose focus widget records what the keyboard sends it.
-struct Rig
-{
-    QWidget host;
-    KeyRecorder *recorder = new KeyRecorder(&host);
-    Tapomat keyboard { &host };
-
-    bool ready()
-    {
-        host.show();
-        recorder->setFocus();
-        return QTest::qWaitForWindowExposed(&host) && host.focusWidget() == recorder;
-    }
-};
-
-// Takes over the next modal widget from inside its nested loop: keeps what a message box said
-// and presses its OK. Anything else modal is closed too, so that a fault cannot hang the run.
-class ModalCloser : public QObject
-{
-public:
-    QString text;
-    QMessageBox::StandardButtons buttons;
-    QString other;
-
-    void arm()
-    {
-        QTimer::singleShot(0, this, [this] { poll(); });
-    }
-
-private:
-    void poll()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) {
-            if (++polls < 200)
-                QTimer::singleShot(10, this, [this] { poll(); });
-            return;
-        }
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!box) {
-            other = QLatin1String(modal->metaObject()->className());
-            modal->close();
-            return;
-        }
-        text = box->text();
-        buttons = box->standardButtons();
-        box->button(QMessageBox::Ok)->click();
-    }
-
-    int polls = 0;
-};
 
 // Counts key presses delivered anywhere in the application.
 class PressCounter : public QObject
@@ -366,38 +234,38 @@ void tst_KeyEvents::tapSendsOnePress()
 
     Rig rig;
     QVERIFY(rig.ready());
-    tapAll(rig.keyboard, latched);
+    rig.tapAll(latched);
     QVERIFY(rig.recorder->keys.isEmpty());
 
-    tap(rig.keyboard, key);
-    QCOMPARE(receivedEvents(*rig.recorder), pressAndRelease(code, modifiers, text, count));
-    QCOMPARE(checkedModifiers(rig.keyboard), QStringList());
+    rig.tap(key);
+    QCOMPARE(rig.receivedEvents(), pressAndRelease(code, modifiers, text, count));
+    QCOMPARE(rig.checkedModifiers(), QStringList());
 
     // Released for real, not only shown released: the next key carries no modifier.
     rig.recorder->clear();
-    tap(rig.keyboard, QStringLiteral("btnTab"));
-    QCOMPARE(received(*rig.recorder), QStringList { press(Qt::Key_Tab) });
+    rig.tap(QStringLiteral("btnTab"));
+    QCOMPARE(rig.received(), QStringList { press(Qt::Key_Tab) });
 }
 
 void tst_KeyEvents::releasesModifiersAfterThePress()
 {
     Rig rig;
     QVERIFY(rig.ready());
-    tapAll(rig.keyboard, { "btnCtrlLeft", "btnAltLeft", "btnShiftLeft", "btnShiftRight" });
+    rig.tapAll({ "btnCtrlLeft", "btnAltLeft", "btnShiftLeft", "btnShiftRight" });
 
     QStringList releases;
     for (const char *name : { "btnShiftLeft", "btnShiftRight", "btnCtrlLeft", "btnAltLeft" }) {
         const QString keyName = QLatin1String(name);
-        connect(key(rig.keyboard, keyName), &QAbstractButton::toggled, &rig.host,
+        connect(rig.key(keyName), &QAbstractButton::toggled, rig.host.get(),
                 [&releases, &rig, keyName](bool on) {
                     releases << QStringLiteral("%1 %2 after %3 presses")
                                     .arg(keyName, QLatin1String(on ? "on" : "off"))
                                     .arg(rig.recorder->keys.size());
                 });
     }
-    tap(rig.keyboard, QStringLiteral("btnDel"));
+    rig.tap(QStringLiteral("btnDel"));
 
-    QCOMPARE(received(*rig.recorder), QStringList { press(Qt::Key_Delete, 0x0e000000, "", 4) });
+    QCOMPARE(rig.received(), QStringList { press(Qt::Key_Delete, 0x0e000000, "", 4) });
     QCOMPARE(releases,
              QStringList({ "btnShiftLeft off after 1 presses", "btnShiftRight off after 1 presses",
                            "btnCtrlLeft off after 1 presses", "btnAltLeft off after 1 presses" }));
@@ -435,22 +303,21 @@ void tst_KeyEvents::keysThatSendNothing()
     QVERIFY(rig.ready());
     QTemporaryDir shots;
     QVERIFY(shots.isValid());
-    rig.keyboard.setScreenshotDirectory(shots.path());
-    rig.keyboard.setSoundEnabled(clickFile);
-    QSignalSpy played(rig.keyboard.findChild<ClickSound *>(), &ClickSound::played);
+    rig.keyboard->setScreenshotDirectory(shots.path());
+    rig.keyboard->setSoundEnabled(clickFile);
+    QSignalSpy played(rig.keyboard->findChild<ClickSound *>(), &ClickSound::played);
     QVERIFY(played.isValid());
-    tap(rig.keyboard, latched);
+    rig.tap(latched);
     QCOMPARE(played.count(), 1);
 
-    tap(rig.keyboard, key);
+    rig.tap(key);
     QCOMPARE(played.count(), 2);
     QCOMPARE(played.last().first().toString(), clickFile);
-    QCOMPARE(received(*rig.recorder), QStringList());
+    QCOMPARE(rig.received(), QStringList());
 
     // Whatever was latched before is still latched, and takes effect on the next key.
-    tap(rig.keyboard, QStringLiteral("btnTab"));
-    QCOMPARE(received(*rig.recorder),
-             QStringList { press(Qt::Key_Tab, modifiersAfter, "", countAfter) });
+    rig.tap(QStringLiteral("btnTab"));
+    QCOMPARE(rig.received(), QStringList { press(Qt::Key_Tab, modifiersAfter, "", countAfter) });
 }
 
 void tst_KeyEvents::overwrite_data()
@@ -502,15 +369,15 @@ void tst_KeyEvents::overwrite()
 
     Rig rig;
     QVERIFY(rig.ready());
-    tapAll(rig.keyboard, before);
+    rig.tapAll(before);
     rig.recorder->clear();
 
-    tap(rig.keyboard, key);
+    rig.tap(key);
     QStringList expected;
     if (deleteFirst)
         expected << pressAndRelease(Qt::Key_Delete);
     expected << pressAndRelease(code, modifiers, text, modifiers ? 2 : 1);
-    QCOMPARE(receivedEvents(*rig.recorder), expected);
+    QCOMPARE(rig.receivedEvents(), expected);
 }
 
 void tst_KeyEvents::typesIntoLineEdit_data()
@@ -552,16 +419,13 @@ void tst_KeyEvents::typesIntoLineEdit()
     QFETCH(QStringList, taps);
     QFETCH(QString, result);
 
-    QWidget host;
-    auto *edit = new QLineEdit(initial, &host);
-    Tapomat keyboard(&host);
-    host.show();
-    edit->setFocus();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
-    QCOMPARE(host.focusWidget(), edit);
+    Rig rig;
+    rig.build();
+    auto *edit = new QLineEdit(initial, rig.host.get());
+    QVERIFY(rig.ready(edit));
     edit->setCursorPosition(cursor);
 
-    tapAll(keyboard, taps);
+    rig.tapAll(taps);
     QCOMPARE(edit->text(), result);
 }
 
@@ -584,67 +448,67 @@ void tst_KeyEvents::keyCodeFromAccessibleName()
 
     Rig rig;
     QVERIFY(rig.ready());
-    tapAll(rig.keyboard, { "btnCtrlLeft", "btnShiftLeft" });
-    QToolButton *a = key(rig.keyboard, QStringLiteral("btnA"));
+    rig.tapAll({ "btnCtrlLeft", "btnShiftLeft" });
+    QToolButton *a = rig.key(QStringLiteral("btnA"));
     a->setAccessibleName(name);
 
-    ModalCloser closer;
-    closer.arm();
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    DialogCloser closer;
+    closer.closeNext<QMessageBox>(DialogCloser::Accept, [&](QMessageBox *b) {
+        text = b->text();
+        buttons = b->standardButtons();
+    });
     a->click();
-    QCOMPARE(closer.other, QString());
 
     const int latched = int(Qt::ControlModifier | Qt::ShiftModifier);
     if (code < 0) {
-        QCOMPARE(closer.text, QStringLiteral("Key Not Found"));
-        QCOMPARE(closer.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(received(*rig.recorder), QStringList());
-        QCOMPARE(checkedModifiers(rig.keyboard), QStringList({ "btnShiftLeft", "btnCtrlLeft" }));
+        QCOMPARE(closer.closed, QStringLiteral("QMessageBox"));
+        QCOMPARE(text, QStringLiteral("Key Not Found"));
+        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(rig.received(), QStringList());
+        QCOMPARE(rig.checkedModifiers(), QStringList({ "btnShiftLeft", "btnCtrlLeft" }));
         // Still latched in effect, not only in looks.
-        tap(rig.keyboard, QStringLiteral("btnTab"));
-        QCOMPARE(received(*rig.recorder), QStringList { press(Qt::Key_Tab, latched, "", 3) });
+        rig.tap(QStringLiteral("btnTab"));
+        QCOMPARE(rig.received(), QStringList { press(Qt::Key_Tab, latched, "", 3) });
     } else {
-        QCOMPARE(closer.text, QString());
-        QCOMPARE(received(*rig.recorder), QStringList { press(code, latched, "A", 3) });
-        QCOMPARE(checkedModifiers(rig.keyboard), QStringList());
+        QCOMPARE(closer.closed, QString());
+        QCOMPARE(rig.received(), QStringList { press(code, latched, "A", 3) });
+        QCOMPARE(rig.checkedModifiers(), QStringList());
     }
 }
 
 void tst_KeyEvents::focusLookedUpForEachEvent()
 {
-    QWidget host;
-    auto *first = new FocusPasser(&host);
-    auto *second = new KeyRecorder(&host);
-    first->next = second;
-    Tapomat keyboard(&host);
-    host.show();
-    first->setFocus();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
-    QCOMPARE(host.focusWidget(), first);
+    Rig rig;
+    rig.build();
+    auto *first = new FocusPasser(rig.host.get());
+    first->next = rig.recorder;
+    QVERIFY(rig.ready(first));
 
-    tapAll(keyboard, { "btnIns", "btnA" });
+    rig.tapAll({ "btnIns", "btnA" });
     // Each release goes where its press went, even though the focus moved in between.
     QCOMPARE(receivedEvents(*first), pressAndRelease(Qt::Key_Delete));
-    QCOMPARE(receivedEvents(*second), pressAndRelease(Qt::Key_A, 0, "a"));
+    QCOMPARE(rig.receivedEvents(), pressAndRelease(Qt::Key_A, 0, "a"));
 }
 
 void tst_KeyEvents::targetDestroyedByOverwriteDelete()
 {
-    auto *host = new QWidget;
-    const QPointer<HostKiller> edit = new HostKiller(host);
-    edit->host = host;
-    Tapomat keyboard(host);
-    host->show();
-    edit->setFocus();
-    QVERIFY(QTest::qWaitForWindowExposed(host));
+    Rig rig;
+    rig.build();
+    const QPointer<HostKiller> edit = new HostKiller(rig.host.get());
+    edit->host = rig.host.get();
+    QVERIFY(rig.ready(edit));
     PressCounter counter;
     qApp->installEventFilter(&counter);
 
-    tapAll(keyboard, { "btnIns", "btnShiftLeft", "btnA" });
+    rig.tapAll({ "btnIns", "btnShiftLeft", "btnA" });
+    qApp->removeEventFilter(&counter);
     QVERIFY(edit.isNull());
     QCOMPARE(counter.presses, 1);
     // The tap still completes: Shift is released and the keyboard goes on working.
-    QVERIFY(!keyboard.btnShiftLeft->isChecked());
-    keyboard.btnB->click();
+    QVERIFY(!rig.keyboard->btnShiftLeft->isChecked());
+    rig.keyboard->btnB->click();
 }
 
 void tst_KeyEvents::modalDialogsReceiveTheKeys_data()
@@ -661,12 +525,10 @@ void tst_KeyEvents::modalDialogsReceiveTheKeys()
     QFETCH(bool, nested);
     QFETCH(bool, windowModal);
 
-    QWidget host;
-    auto *behind = new QLineEdit(&host);
-    Tapomat keyboard(&host);
-    host.show();
-    behind->setFocus();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    Rig rig;
+    rig.build();
+    auto *behind = new QLineEdit(rig.host.get());
+    QVERIFY(rig.ready(behind));
 
     QStringList typed;
     const auto openDialog = [&](QWidget *parent, const QStringList &keys, auto &&inside) {
@@ -676,38 +538,35 @@ void tst_KeyEvents::modalDialogsReceiveTheKeys()
             dialog.setWindowModality(Qt::WindowModal);
         QTimer::singleShot(0, &dialog, [&] {
             edit->setFocus();
-            tapAll(keyboard, keys);
+            rig.tapAll(keys);
             inside(&dialog);
-            tapAll(keyboard, keys);
+            rig.tapAll(keys);
             typed << edit->text();
             dialog.accept();
         });
         dialog.exec();
     };
-    openDialog(&host, { "btnO", "btnK" }, [&](QDialog *outer) {
+    openDialog(rig.host.get(), { "btnO", "btnK" }, [&](QDialog *outer) {
         if (nested)
-            openDialog(outer, { "btnN" }, [](QDialog *) { });
+            openDialog(outer, { "btnN" }, [](QDialog *) {});
     });
     // The topmost modal dialog gets the keys, and the window behind it none; once the
     // dialogs are gone, the target has its keys again.
     const QStringList expected = nested ? QStringList { "nn", "okok" } : QStringList { "okok" };
     QCOMPARE(typed, expected);
     QCOMPARE(behind->text(), QString());
-    keyboard.btnA->click();
+    rig.keyboard->btnA->click();
     QCOMPARE(behind->text(), QStringLiteral("a"));
 }
 
 void tst_KeyEvents::heldKeyStopsWhenItsReceiverAsks()
 {
-    QWidget host;
-    auto *asker = new QuestionAsker(&host);
-    Tapomat keyboard(&host);
-    host.show();
-    asker->setFocus();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
-    keyboard.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&keyboard));
-    QToolButton *enter = keyboard.btnReturn;
+    Rig rig;
+    rig.build();
+    auto *asker = new QuestionAsker(rig.host.get());
+    QVERIFY(rig.ready(asker));
+    rig.showKeyboard();
+    QToolButton *enter = rig.keyboard->btnReturn;
     asker->repeatsToWait = 5;
     asker->key = enter;
 
@@ -732,33 +591,33 @@ void tst_KeyEvents::tapWithoutReceiver()
 {
     QFETCH(QString, target);
 
-    auto *host = new QWidget;
-    new QLabel(QStringLiteral("nothing to focus here"), host);
-    Tapomat keyboard(target == QLatin1String("null") ? nullptr : host);
+    Rig rig;
+    rig.build();
+    if (target == QLatin1String("null"))
+        rig.keyboard.reset(new Tapomat(nullptr));
     if (target == QLatin1String("destroyed")) {
-        (new KeyRecorder(host))->setFocus();
-        delete host;
-        host = nullptr;
+        rig.recorder->setFocus();
+        rig.host.reset();
     } else {
-        host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(host));
-        QCOMPARE(host->focusWidget(), nullptr);
+        rig.recorder->setFocusPolicy(Qt::NoFocus);
+        rig.host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.host.get()));
+        QCOMPARE(rig.host->focusWidget(), nullptr);
     }
-    keyboard.setSoundEnabled(clickFile);
-    QSignalSpy played(keyboard.findChild<ClickSound *>(), &ClickSound::played);
-    tapAll(keyboard, { "btnCtrlLeft", "btnShiftLeft", "btnIns" });
+    rig.keyboard->setSoundEnabled(clickFile);
+    QSignalSpy played(rig.keyboard->findChild<ClickSound *>(), &ClickSound::played);
+    rig.tapAll({ "btnCtrlLeft", "btnShiftLeft", "btnIns" });
     QCOMPARE(played.count(), 3);
 
     PressCounter counter;
     qApp->installEventFilter(&counter);
-    tap(keyboard, QStringLiteral("btnQ"));
+    rig.tap(QStringLiteral("btnQ"));
     qApp->removeEventFilter(&counter);
 
     QCOMPARE(counter.presses, 0);
     QCOMPARE(played.count(), 4);
-    QCOMPARE(checkedModifiers(keyboard), QStringList());
-    QCOMPARE(key(keyboard, QStringLiteral("btnQ"))->text(), QStringLiteral("q"));
-    delete host;
+    QCOMPARE(rig.checkedModifiers(), QStringList());
+    QCOMPARE(rig.label(QStringLiteral("btnQ")), QStringLiteral("q"));
 }
 
 void tst_KeyEvents::outOfRangeIndexDoesNothing_data()
@@ -775,15 +634,15 @@ void tst_KeyEvents::outOfRangeIndexDoesNothing()
 
     Rig rig;
     QVERIFY(rig.ready());
-    QCOMPARE(rig.keyboard.findChildren<QToolButton *>().size(), 99);
-    rig.keyboard.setSoundEnabled(clickFile);
-    tap(rig.keyboard, QStringLiteral("btnCtrlLeft"));
-    QSignalSpy played(rig.keyboard.findChild<ClickSound *>(), &ClickSound::played);
+    QCOMPARE(rig.keyboard->findChildren<QToolButton *>().size(), 99);
+    rig.keyboard->setSoundEnabled(clickFile);
+    rig.tap(QStringLiteral("btnCtrlLeft"));
+    QSignalSpy played(rig.keyboard->findChild<ClickSound *>(), &ClickSound::played);
 
-    QVERIFY(QMetaObject::invokeMethod(&rig.keyboard, "on_btn_clicked", Q_ARG(int, index)));
+    QVERIFY(QMetaObject::invokeMethod(rig.keyboard.get(), "on_btn_clicked", Q_ARG(int, index)));
     QCOMPARE(played.count(), 0);
-    QCOMPARE(received(*rig.recorder), QStringList());
-    QCOMPARE(checkedModifiers(rig.keyboard), QStringList { "btnCtrlLeft" });
+    QCOMPARE(rig.received(), QStringList());
+    QCOMPARE(rig.checkedModifiers(), QStringList { "btnCtrlLeft" });
 }
 
 void tst_KeyEvents::receiverDeletesKeyboard_data()
@@ -806,20 +665,19 @@ void tst_KeyEvents::receiverDeletesKeyboard()
     QFETCH(int, fatalKey);
     QFETCH(QStringList, expected);
 
-    QWidget host;
-    auto *killer = new KeyboardKiller(&host);
+    Rig rig;
+    rig.build();
+    auto *killer = new KeyboardKiller(rig.host.get());
     killer->fatalKey = fatalKey;
-    killer->keyboard = new Tapomat(&host);
-    killer->mapper = killer->keyboard->findChild<QSignalMapper *>();
+    killer->keyboard = rig.keyboard.get();
+    killer->mapper = rig.keyboard->findChild<QSignalMapper *>();
     QVERIFY(killer->mapper);
-    host.show();
-    killer->setFocus();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(rig.ready(killer));
 
-    QToolButton *fatalTap = key(*killer->keyboard, taps.takeLast());
-    tapAll(*killer->keyboard, taps);
+    QToolButton *fatalTap = rig.key(taps.takeLast());
+    rig.tapAll(taps);
     fatalTap->click();
-    QVERIFY(killer->keyboard.isNull());
+    QVERIFY(!rig.keyboard);
     QCOMPARE(received(*killer), expected);
     // QSignalMapper::map() still reads its own data after the mapped signal returns, so a
     // mapper destroyed inside that emission is a use after free even when nothing crashes.
@@ -831,25 +689,25 @@ void tst_KeyEvents::clickSound()
 {
     Rig rig;
     QVERIFY(rig.ready());
-    auto *click = rig.keyboard.findChild<ClickSound *>();
+    auto *click = rig.keyboard->findChild<ClickSound *>();
     QVERIFY(click);
     QSignalSpy played(click, &ClickSound::played);
     QList<int> pressesAtClick;
-    connect(click, &ClickSound::played, &rig.host,
+    connect(click, &ClickSound::played, rig.host.get(),
             [&] { pressesAtClick << rig.recorder->keys.size(); });
 
-    tap(rig.keyboard, QStringLiteral("btnA"));
+    rig.tap(QStringLiteral("btnA"));
     QCOMPARE(played.count(), 0);
 
-    rig.keyboard.setSoundEnabled(clickFile);
-    tapAll(rig.keyboard, { "btnA", "btnB" });
+    rig.keyboard->setSoundEnabled(clickFile);
+    rig.tapAll({ "btnA", "btnB" });
     QCOMPARE(played.count(), 2);
     QCOMPARE(played.at(0).first().toString(), clickFile);
     // The click comes before the key it belongs to.
     QCOMPARE(pressesAtClick, QList<int>({ 1, 2 }));
 
-    rig.keyboard.setSoundDisabled();
-    tapAll(rig.keyboard, { "btnA", "btnShiftLeft", "btnCtrlLeft" });
+    rig.keyboard->setSoundDisabled();
+    rig.tapAll({ "btnA", "btnShiftLeft", "btnCtrlLeft" });
     QCOMPARE(played.count(), 2);
     QCOMPARE(rig.recorder->keys.size(), 4);
 }
@@ -858,25 +716,24 @@ void tst_KeyEvents::heldKeyRepeatsWholeTaps()
 {
     Rig rig;
     QVERIFY(rig.ready());
-    rig.keyboard.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&rig.keyboard));
-    rig.keyboard.setSoundEnabled(clickFile);
-    QSignalSpy played(rig.keyboard.findChild<ClickSound *>(), &ClickSound::played);
-    tap(rig.keyboard, QStringLiteral("btnCtrlLeft"));
-    QToolButton *a = key(rig.keyboard, QStringLiteral("btnA"));
+    rig.showKeyboard();
+    rig.keyboard->setSoundEnabled(clickFile);
+    QSignalSpy played(rig.keyboard->findChild<ClickSound *>(), &ClickSound::played);
+    rig.tap(QStringLiteral("btnCtrlLeft"));
+    QToolButton *a = rig.key(QStringLiteral("btnA"));
 
     QTest::mousePress(a, Qt::LeftButton);
     QTRY_VERIFY(rig.recorder->keys.size() >= 3);
     QTest::mouseRelease(a, Qt::LeftButton);
 
     // Only the first repetition finds Ctrl latched: each one is a whole tap of its own.
-    const QStringList got = received(*rig.recorder);
+    const QStringList got = rig.received();
     QVERIFY(got.size() > 3);
     QCOMPARE(got.first(), press(Qt::Key_A, Qt::ControlModifier, "a", 2));
     for (int i = 1; i < got.size(); ++i)
         QCOMPARE(got.at(i), press(Qt::Key_A, 0, "a"));
     QCOMPARE(played.count(), 1 + got.size());
-    QCOMPARE(checkedModifiers(rig.keyboard), QStringList());
+    QCOMPARE(rig.checkedModifiers(), QStringList());
 }
 
 void tst_KeyEvents::randomTapsKeepLabelsAndLatchesInStep()
@@ -885,168 +742,60 @@ void tst_KeyEvents::randomTapsKeepLabelsAndLatchesInStep()
     QVERIFY(rig.ready());
     QTemporaryDir shots;
     QVERIFY(shots.isValid());
-    rig.keyboard.setScreenshotDirectory(shots.path());
+    rig.keyboard->setScreenshotDirectory(shots.path());
 
-    Tapomat &kb = rig.keyboard;
-    QList<QToolButton *> keys;
-    for (QToolButton *b : kb.findChildren<QToolButton *>()) {
-        if (b->isEnabled())
-            keys << b;
-    }
-    QCOMPARE(keys.size(), 97);
-    QToolButton *const shiftLeft = key(kb, QStringLiteral("btnShiftLeft"));
-    QToolButton *const shiftRight = key(kb, QStringLiteral("btnShiftRight"));
-    QToolButton *const ctrlKey = key(kb, QStringLiteral("btnCtrlLeft"));
-    QToolButton *const altKey = key(kb, QStringLiteral("btnAltLeft"));
-    QToolButton *const capsKey = key(kb, QStringLiteral("btnCaps"));
-    QToolButton *const insKey = key(kb, QStringLiteral("btnIns"));
-    QToolButton *const printKey = key(kb, QStringLiteral("btnPrint"));
-    QToolButton *const fontKey = key(kb, QStringLiteral("btnXTKU"));
+    Tapomat &kb = *rig.keyboard;
+    RandomTaps taps(rig, KeyModel::LatinRussian);
+    QCOMPARE(taps.keys.size(), 97);
     // Between taps the host pokes at the keyboard, with values a careless host might pass.
-    const QStringList soundFiles { QString(), QStringLiteral("missing.wav"),
-                                   QStringLiteral("/nonexistent/dir/click.wav"), shots.path(),
+    const QStringList soundFiles { QString(),
+                                   QStringLiteral("missing.wav"),
+                                   QStringLiteral("/nonexistent/dir/click.wav"),
+                                   shots.path(),
                                    QStringLiteral("../../../../etc/passwd"),
                                    QStringLiteral("кнопка \"x\" ; rm -rf *.wav"),
                                    QString(4096, QLatin1Char('a')) };
     bool visible = kb.isVisible();
-    // The latch keys get extra weight so that the rarer flag combinations come up often.
-    const QList<QToolButton *> latchKeys {
-        shiftLeft, shiftRight, ctrlKey, altKey, capsKey, insKey
+    taps.poke = [&](QRandomGenerator &random) {
+        switch (random.bounded(4)) {
+        case 0: {
+            const bool toggle = random.bounded(2) == 0;
+            const auto button = toggle ? ButtonKeyboard : ButtonNumber(random.bounded(0, 14));
+            QVERIFY(QMetaObject::invokeMethod(&kb, "joyevent", Q_ARG(ButtonNumber, button),
+                                              Q_ARG(bool, random.bounded(2) == 0)));
+            if (button == ButtonKeyboard)
+                visible = !visible;
+            QCOMPARE(kb.isVisible(), visible);
+            break;
+        }
+        case 1: {
+            const int value = random.bounded(-1000000, 1000000);
+            kb.setOpacity(value);
+            QCOMPARE(kb.getOpacity(), qBound(20, value, 100));
+            // A window that was never shown keeps its opacity in steps of 1/255.
+            QVERIFY(qAbs(kb.windowOpacity() - (120 - kb.getOpacity()) / 100.0) < 1 / 255.0);
+            break;
+        }
+        case 2:
+            kb.setSoundEnabled(soundFiles.at(random.bounded(soundFiles.size())));
+            break;
+        default:
+            kb.setSoundDisabled();
+            break;
+        }
+    };
+    DialogCloser closer;
+    taps.beforeTap = [&](QToolButton *b, QRandomGenerator &random) {
+        if (b == kb.btnXTKU)
+            closer.closeNext<QFontDialog>(random.bounded(2) == 0 ? DialogCloser::Accept
+                                                                 : DialogCloser::Reject);
     };
 
-    const auto latches = [](bool ctrl, bool alt, bool shift, bool ru) {
-        return QStringLiteral("ctrl %1 alt %2 shift %3 ru %4")
-            .arg(ctrl)
-            .arg(alt)
-            .arg(shift)
-            .arg(ru);
-    };
-    const auto pick
-        = [](bool first, const char *a, const char *b) { return QString::fromUtf8(first ? a : b); };
-    const auto label = [&kb](const char *name) { return key(kb, QLatin1String(name))->text(); };
-
-    bool caps = false, shift = false, rus = false, ctrl = false, alt = false, ins = false;
-    QToolButton *lastShift = nullptr; // both Shift keys share one flag: the last one toggled rules
-    QSet<int> flagCombinations;
-
-    // The sanitizer build runs many more taps (TAPOMAT_RANDOM_TAPS) to shake out memory faults.
-    const int taps = qEnvironmentVariableIsSet("TAPOMAT_RANDOM_TAPS")
-        ? qEnvironmentVariableIntValue("TAPOMAT_RANDOM_TAPS")
-        : 3000;
-    const quint32 seed = 20240611;
-    QRandomGenerator random(seed);
-    for (int i = 0; i < taps; ++i) {
-        if (random.bounded(10) == 0) {
-            switch (random.bounded(4)) {
-            case 0: {
-                const bool toggle = random.bounded(2) == 0;
-                const auto button = toggle ? ButtonKeyboard : ButtonNumber(random.bounded(0, 14));
-                QVERIFY(QMetaObject::invokeMethod(&kb, "joyevent", Q_ARG(ButtonNumber, button),
-                                                  Q_ARG(bool, random.bounded(2) == 0)));
-                if (button == ButtonKeyboard)
-                    visible = !visible;
-                QCOMPARE(kb.isVisible(), visible);
-                break;
-            }
-            case 1: {
-                const int value = random.bounded(-1000000, 1000000);
-                kb.setOpacity(value);
-                QCOMPARE(kb.getOpacity(), qBound(20, value, 100));
-                // A window that was never shown keeps its opacity in steps of 1/255.
-                QVERIFY(qAbs(kb.windowOpacity() - (120 - kb.getOpacity()) / 100.0) < 1 / 255.0);
-                break;
-            }
-            case 2:
-                kb.setSoundEnabled(soundFiles.at(random.bounded(soundFiles.size())));
-                break;
-            default:
-                kb.setSoundDisabled();
-                break;
-            }
-            continue;
-        }
-        QToolButton *b = random.bounded(3) == 0 ? latchKeys.at(random.bounded(latchKeys.size()))
-                                                : keys.at(random.bounded(keys.size()));
-        const int code = b->accessibleName().toInt(nullptr, 16);
-        const int mods = (ctrl ? int(Qt::ControlModifier) : 0)
-            | (shift ? int(Qt::ShiftModifier) : 0) | (alt ? int(Qt::AltModifier) : 0);
-        const int count = 1 + int(ctrl) + int(shift) + int(alt);
-
-        QStringList expected;
-        bool sends = true;
-        if (b == shiftLeft || b == shiftRight) {
-            shift = !b->isChecked();
-            lastShift = b;
-            sends = false;
-        } else if (b == ctrlKey) {
-            ctrl = !ctrl;
-            sends = false;
-        } else if (b == altKey) {
-            alt = !alt;
-            sends = false;
-        } else if (b == printKey) {
-            sends = false;
-        } else if (b == fontKey) {
-            expected << press(code, mods, "", count);
-            const bool accept = random.bounded(2) == 0;
-            QTimer::singleShot(0, this, [accept] {
-                if (auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget()))
-                    accept ? dialog->accept() : dialog->reject();
-            });
-        } else if (b == insKey) {
-            ins = !ins;
-            sends = shift;
-            if (sends)
-                expected << press(code, mods, "", count);
-        } else {
-            const QString label = b->text().trimmed();
-            QString text;
-            bool textKey = false;
-            if (label == QLatin1String("&&"))
-                text = QStringLiteral("&");
-            else if (code == Qt::Key_Space)
-                text = QStringLiteral(" ");
-            else if (code < 0x01000000 || code == Qt::Key_Backspace) {
-                text = label;
-                textKey = true;
-            }
-            if (ins && textKey && code < 0x01000000)
-                expected << press(Qt::Key_Delete);
-            expected << press(code, mods, text, count);
-            if (b == capsKey) {
-                rus = !rus;
-                caps = shift;
-            }
-        }
-        if (sends) {
-            shift = ctrl = alt = false;
-            lastShift = nullptr;
-        }
-
-        const bool upper = caps != shift;
-        const QStringList model = QStringList()
-            << expected << latches(ctrl, alt, shift, rus)
-            << (rus ? pick(upper, "Й", "й") : pick(upper, "Q", "q"))
-            << (rus ? pick(upper, "Ё", "ё") : pick(shift, "~", "`"))
-            << (rus ? pick(upper, "Ю", "ю") : pick(shift, ">", ".")) << pick(shift, "!", "1");
-
-        rig.recorder->clear();
-        b->click();
-
-        const bool shiftShown = lastShift ? lastShift->isChecked()
-                                          : (shiftLeft->isChecked() || shiftRight->isChecked());
-        const QStringList seen = QStringList()
-            << received(*rig.recorder)
-            << latches(ctrlKey->isChecked(), altKey->isChecked(), shiftShown, capsKey->isChecked())
-            << label("btnQ") << label("btnTilt") << label("btnPeriod") << label("btn1");
-        // One string per tap, so that a failure names the tap and shows the whole state.
-        const QString step = QStringLiteral("tap %1 on %2\n").arg(i).arg(b->objectName());
-        QCOMPARE(step + seen.join(QLatin1Char('\n')), step + model.join(QLatin1Char('\n')));
-
-        flagCombinations.insert(int(caps) | int(shift) << 1 | int(rus) << 2);
-    }
+    taps.run(20240611);
+    if (QTest::currentTestFailed())
+        return;
     // The seed has to reach every state the labels can be in, or the run proves little.
-    QCOMPARE(flagCombinations.size(), 8);
+    QCOMPARE(taps.states.size(), 8);
 }
 
 QTEST_MAIN(tst_KeyEvents)

@@ -1,129 +1,32 @@
-#include "keyrecorder.h"
+#include "keygeometry.h"
+#include "keymodel.h"
+#include "rig.h"
 #include "tapomat.h"
 
-#include <memory>
-
+#include <QFontDialog>
 #include <QToolButton>
 #include <QtTest>
 
-namespace {
-
-// What each character key must show, written from the keyboard's printed legend.
-struct LetterLabels
-{
-    const char *key;
-    const char *latinLower, *latinUpper, *russianLower, *russianUpper;
-};
-
-struct DualLabels
-{
-    const char *key;
-    const char *latinPlain, *latinShifted, *russianLower, *russianUpper;
-};
-
-struct SymbolLabels
-{
-    const char *key;
-    const char *plain, *shifted;
-};
-
-// clang-format off
-const LetterLabels letterLabels[] = {
-    { "btnQ", "q", "Q", "й", "Й" }, { "btnW", "w", "W", "ц", "Ц" }, { "btnE", "e", "E", "у", "У" },
-    { "btnR", "r", "R", "к", "К" }, { "btnT", "t", "T", "е", "Е" }, { "btnY", "y", "Y", "н", "Н" },
-    { "btnU", "u", "U", "г", "Г" }, { "btnI", "i", "I", "ш", "Ш" }, { "btnO", "o", "O", "щ", "Щ" },
-    { "btnP", "p", "P", "з", "З" }, { "btnA", "a", "A", "ф", "Ф" }, { "btnS", "s", "S", "ы", "Ы" },
-    { "btnD", "d", "D", "в", "В" }, { "btnF", "f", "F", "а", "А" }, { "btnG", "g", "G", "п", "П" },
-    { "btnH", "h", "H", "р", "Р" }, { "btnJ", "j", "J", "о", "О" }, { "btnK", "k", "K", "л", "Л" },
-    { "btnL", "l", "L", "д", "Д" }, { "btnZ", "z", "Z", "я", "Я" }, { "btnX", "x", "X", "ч", "Ч" },
-    { "btnC", "c", "C", "с", "С" }, { "btnV", "v", "V", "м", "М" }, { "btnB", "b", "B", "и", "И" },
-    { "btnN", "n", "N", "т", "Т" }, { "btnM", "m", "M", "ь", "Ь" },
-};
-
-const DualLabels dualLabels[] = {
-    { "btnTilt", "`", "~", "ё", "Ё" },        { "btnStartSquare", "[", "{", "х", "Х" },
-    { "btnCloseSquare", "]", "}", "ъ", "Ъ" }, { "btnSemiColon", ";", ":", "ж", "Ж" },
-    { "btnSp", "'", "\"", "э", "Э" },         { "btnComma", ",", "<", "б", "Б" },
-    { "btnPeriod", ".", ">", "ю", "Ю" },
-};
-
-// The ampersand is doubled so that the button shows it instead of taking it as a mnemonic.
-const SymbolLabels symbolLabels[] = {
-    { "btn1", "1", "!" },         { "btn2", "2", "@" },         { "btn3", "3", "#" },
-    { "btn4", "4", "$" },         { "btn5", "5", "%" },         { "btn6", "6", "^" },
-    { "btn7", "7", "&&" },        { "btn8", "8", "*" },         { "btn9", "9", "(" },
-    { "btn0", "0", ")" },         { "btnHiphen", "-", "_" },    { "btnAssign", "=", "+" },
-    { "btnFwdSlash", "\\", "|" }, { "btnBcwdSlash", "/", "?" },
-};
-// clang-format on
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-// The labels of all 47 character keys for one combination of the three flags.
-QMap<QString, QString> expectedLabels(bool caps, bool shift, bool rus)
-{
-    const bool upper = caps != shift;
-    QMap<QString, QString> labels;
-    for (const LetterLabels &row : letterLabels) {
-        labels[u8(row.key)] = u8(rus ? (upper ? row.russianUpper : row.russianLower)
-                                     : (upper ? row.latinUpper : row.latinLower));
-    }
-    for (const DualLabels &row : dualLabels) {
-        labels[u8(row.key)] = u8(rus ? (upper ? row.russianUpper : row.russianLower)
-                                     : (shift ? row.latinShifted : row.latinPlain));
-    }
-    for (const SymbolLabels &row : symbolLabels)
-        labels[u8(row.key)] = u8(shift ? row.shifted : row.plain);
-    return labels;
-}
-
-} // namespace
-
-class tst_Labels : public QObject
+class tst_Labels : public QObject, private Rig
 {
     Q_OBJECT
 private slots:
     void init();
     void cleanup();
 
-    void startState();
-    void shiftLatchesLatinSymbols();
-    void shiftReleasesAfterKeyPress_data();
-    void shiftReleasesAfterKeyPress();
-    void russianLayout();
-    void russianWithShift();
-    void secondRuTapReturnsToLatin();
-    void capsLock_data();
-    void capsLock();
-    void ruWithoutShiftTurnsCapsOff();
-    void shiftKeysShareOneFlag();
-    void ctrlAndAltKeepShift();
     void displayRule_data();
     void displayRule();
 
-private:
-    QToolButton *key(const QString &name) const
-    {
-        return keyboard->findChild<QToolButton *>(name);
-    }
-    void tap(const QString &name) const
-    {
-        key(name)->click();
-    }
-    QString label(const QString &name) const
-    {
-        return key(name)->text();
-    }
+    void keyGeometryStable_data();
+    void keyGeometryStable();
 
+private:
     // One line per character key whose label differs from the display rule's; empty when all
     // 47 agree.
     QStringList labelErrors(bool caps, bool shift, bool rus) const
     {
         QStringList errors;
-        const QMap<QString, QString> expected = expectedLabels(caps, shift, rus);
+        const QMap<QString, QString> expected = KeyModel::labels(caps, shift, rus);
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
             if (label(it.key()) != it.value())
                 errors << QStringLiteral("%1: \"%2\", want \"%3\"")
@@ -135,7 +38,7 @@ private:
     // The labels of every key outside the 47 character keys, which no relabelling touches.
     QMap<QString, QString> otherLabels() const
     {
-        const QMap<QString, QString> characterKeys = expectedLabels(false, false, false);
+        const QMap<QString, QString> characterKeys = KeyModel::labels(false, false, false);
         QMap<QString, QString> others;
         for (QToolButton *button : keyboard->findChildren<QToolButton *>()) {
             if (!characterKeys.contains(button->objectName()))
@@ -144,30 +47,16 @@ private:
         return others;
     }
 
-    const RecordedKey &lastKey() const
-    {
-        return recorder->keys.last();
-    }
-
-    std::unique_ptr<QWidget> host;
-    KeyRecorder *recorder = nullptr;
-    std::unique_ptr<Tapomat> keyboard;
     QMap<QString, QString> formLabels;
 };
 
 void tst_Labels::init()
 {
-    host.reset(new QWidget);
-    recorder = new KeyRecorder(host.get());
-    keyboard.reset(new Tapomat(host.get()));
-    host->show();
-    recorder->setFocus();
-    keyboard->show();
-    QVERIFY(QTest::qWaitForWindowExposed(host.get()));
-    QVERIFY(QTest::qWaitForWindowExposed(keyboard.get()));
-    QCOMPARE(host->focusWidget(), recorder);
+    build();
+    QVERIFY(ready());
+    showKeyboard();
 
-    const QStringList used = QStringList(expectedLabels(false, false, false).keys())
+    const QStringList used = QStringList(KeyModel::labels(false, false, false).keys())
         << QStringLiteral("btnCaps") << QStringLiteral("btnShiftLeft")
         << QStringLiteral("btnShiftRight") << QStringLiteral("btnCtrlLeft")
         << QStringLiteral("btnAltLeft");
@@ -178,213 +67,7 @@ void tst_Labels::init()
 
 void tst_Labels::cleanup()
 {
-    keyboard.reset();
-    host.reset();
-    recorder = nullptr;
-}
-
-void tst_Labels::startState()
-{
-    QCOMPARE(labelErrors(false, false, false), QStringList());
-    QCOMPARE(label("btnTilt"), QStringLiteral("`"));
-    QCOMPARE(label("btnSemiColon"), QStringLiteral(";"));
-    QCOMPARE(label("btnQ"), QStringLiteral("q"));
-    QCOMPARE(label("btnCaps"), QStringLiteral(" RU "));
-    QVERIFY(!key("btnCaps")->isChecked());
-
-    tap("btnQ");
-    QCOMPARE(recorder->keys.size(), 1);
-    QCOMPARE(lastKey().key, int(Qt::Key_Q));
-    QCOMPARE(lastKey().text, QStringLiteral("q"));
-    QCOMPARE(lastKey().modifiers, Qt::NoModifier);
-}
-
-void tst_Labels::shiftLatchesLatinSymbols()
-{
-    tap("btnShiftLeft");
-    QVERIFY(key("btnShiftLeft")->isChecked());
-    QCOMPARE(labelErrors(false, true, false), QStringList());
-    for (const DualLabels &row : dualLabels)
-        QCOMPARE(label(row.key), u8(row.latinShifted));
-    for (const SymbolLabels &row : symbolLabels)
-        QCOMPARE(label(row.key), u8(row.shifted));
-    QCOMPARE(label("btnSp"), QStringLiteral("\""));
-    QCOMPARE(label("btn7"), QStringLiteral("&&"));
-
-    tap("btn7");
-    QCOMPARE(recorder->keys.size(), 1);
-    QCOMPARE(lastKey().key, int(Qt::Key_7));
-    QCOMPARE(lastKey().text, QStringLiteral("&"));
-    QCOMPARE(lastKey().modifiers, Qt::ShiftModifier);
-    QVERIFY(!key("btnShiftLeft")->isChecked());
-    QCOMPARE(labelErrors(false, false, false), QStringList());
-}
-
-void tst_Labels::shiftReleasesAfterKeyPress_data()
-{
-    QTest::addColumn<QString>("shiftKey");
-    QTest::newRow("left") << "btnShiftLeft";
-    QTest::newRow("right") << "btnShiftRight";
-}
-
-void tst_Labels::shiftReleasesAfterKeyPress()
-{
-    QFETCH(QString, shiftKey);
-    tap(shiftKey);
-    QCOMPARE(label("btnQ"), QStringLiteral("Q"));
-    tap("btnQ");
-    QCOMPARE(recorder->keys.size(), 1);
-    QCOMPARE(lastKey().key, int(Qt::Key_Q));
-    QCOMPARE(lastKey().text, QStringLiteral("Q"));
-    QCOMPARE(lastKey().modifiers, Qt::ShiftModifier);
-    QVERIFY(!key(shiftKey)->isChecked());
-    QCOMPARE(labelErrors(false, false, false), QStringList());
-
-    tap("btnQ");
-    QCOMPARE(lastKey().text, QStringLiteral("q"));
-    QCOMPARE(lastKey().modifiers, Qt::NoModifier);
-}
-
-void tst_Labels::russianLayout()
-{
-    tap("btnCaps");
-    QVERIFY(key("btnCaps")->isChecked());
-    QCOMPARE(label("btnCaps"), QStringLiteral(" RU "));
-    QCOMPARE(labelErrors(false, false, true), QStringList());
-    QCOMPARE(label("btnQ"), QString(QChar(0x0439)));
-    QCOMPARE(label("btnTilt"), QString(QChar(0x0451)));
-    QCOMPARE(label("btnPeriod"), QString(QChar(0x044E)));
-    for (const SymbolLabels &row : symbolLabels)
-        QCOMPARE(label(row.key), u8(row.plain));
-
-    // The layout switch itself types nothing.
-    QCOMPARE(recorder->keys.size(), 1);
-    QCOMPARE(lastKey().key, int(Qt::Key_CapsLock));
-    QCOMPARE(lastKey().text, QString());
-
-    // The key code stays that of the Latin letter; only the text is Russian.
-    tap("btnQ");
-    QCOMPARE(lastKey().key, 0x51);
-    QCOMPARE(lastKey().text, QString(QChar(0x0439)));
-    QCOMPARE(lastKey().modifiers, Qt::NoModifier);
-    QCOMPARE(labelErrors(false, false, true), QStringList());
-}
-
-void tst_Labels::russianWithShift()
-{
-    tap("btnCaps");
-    tap("btnShiftRight");
-    QCOMPARE(labelErrors(false, true, true), QStringList());
-    QCOMPARE(label("btnComma"), QString(QChar(0x0411)));
-    QCOMPARE(label("btn2"), QStringLiteral("@"));
-    QCOMPARE(label("btnBcwdSlash"), QStringLiteral("?"));
-    QCOMPARE(label("btnFwdSlash"), QStringLiteral("|"));
-
-    tap("btnComma");
-    QCOMPARE(lastKey().key, int(Qt::Key_Comma));
-    QCOMPARE(lastKey().text, QString(QChar(0x0411)));
-    QCOMPARE(lastKey().modifiers, Qt::ShiftModifier);
-    QCOMPARE(labelErrors(false, false, true), QStringList());
-}
-
-void tst_Labels::secondRuTapReturnsToLatin()
-{
-    tap("btnCaps");
-    tap("btnCaps");
-    QVERIFY(!key("btnCaps")->isChecked());
-    QCOMPARE(labelErrors(false, false, false), QStringList());
-    QCOMPARE(label("btnTilt"), QStringLiteral("`"));
-    QCOMPARE(label("btnPeriod"), QStringLiteral("."));
-
-    tap("btnPeriod");
-    QCOMPARE(lastKey().text, QStringLiteral("."));
-}
-
-void tst_Labels::capsLock_data()
-{
-    QTest::addColumn<QStringList>("taps");
-    QTest::addColumn<bool>("rus");
-    QTest::newRow("russian") << QStringList { "btnShiftLeft", "btnCaps" } << true;
-    QTest::newRow("back to latin")
-        << QStringList { "btnShiftLeft", "btnCaps", "btnShiftRight", "btnCaps" } << false;
-}
-
-void tst_Labels::capsLock()
-{
-    QFETCH(QStringList, taps);
-    QFETCH(bool, rus);
-    for (const QString &name : taps)
-        tap(name);
-    QCOMPARE(key("btnCaps")->isChecked(), rus);
-    QVERIFY(!key("btnShiftLeft")->isChecked());
-    QVERIFY(!key("btnShiftRight")->isChecked());
-    QCOMPARE(labelErrors(true, false, rus), QStringList());
-
-    // Capitals without the Shift modifier, and they stay after the key press.
-    tap("btnA");
-    QCOMPARE(lastKey().text, rus ? QString(QChar(0x0424)) : QStringLiteral("A"));
-    QCOMPARE(lastKey().modifiers, Qt::NoModifier);
-    QCOMPARE(labelErrors(true, false, rus), QStringList());
-
-    // Shift under caps lock: lower case, shifted symbols.
-    tap("btnShiftLeft");
-    QCOMPARE(labelErrors(true, true, rus), QStringList());
-    QCOMPARE(label("btnSemiColon"), rus ? QString(QChar(0x0436)) : QStringLiteral(":"));
-    QCOMPARE(label("btn1"), QStringLiteral("!"));
-
-    tap("btnA");
-    QCOMPARE(lastKey().text, rus ? QString(QChar(0x0444)) : QStringLiteral("a"));
-    QCOMPARE(lastKey().modifiers, Qt::ShiftModifier);
-    QVERIFY(!key("btnShiftLeft")->isChecked());
-    QCOMPARE(labelErrors(true, false, rus), QStringList());
-}
-
-void tst_Labels::ruWithoutShiftTurnsCapsOff()
-{
-    tap("btnShiftLeft");
-    tap("btnCaps");
-    QCOMPARE(labelErrors(true, false, true), QStringList());
-
-    tap("btnCaps");
-    QCOMPARE(labelErrors(false, false, false), QStringList());
-    tap("btnShiftLeft");
-    QCOMPARE(labelErrors(false, true, false), QStringList());
-    tap("btnShiftLeft");
-    QCOMPARE(labelErrors(false, false, false), QStringList());
-}
-
-void tst_Labels::shiftKeysShareOneFlag()
-{
-    tap("btnShiftLeft");
-    tap("btnShiftRight");
-    tap("btnShiftLeft");
-    QVERIFY(!key("btnShiftLeft")->isChecked());
-    QVERIFY(key("btnShiftRight")->isChecked());
-    // The left key toggled last: Shift is off although the right key shows as pressed.
-    QCOMPARE(labelErrors(false, false, false), QStringList());
-
-    tap("btnA");
-    QCOMPARE(lastKey().text, QStringLiteral("a"));
-    QCOMPARE(lastKey().modifiers, Qt::NoModifier);
-    QVERIFY(!key("btnShiftRight")->isChecked());
-    QCOMPARE(labelErrors(false, false, false), QStringList());
-}
-
-void tst_Labels::ctrlAndAltKeepShift()
-{
-    tap("btnShiftLeft");
-    tap("btnCtrlLeft");
-    tap("btnAltLeft");
-    QVERIFY(recorder->keys.isEmpty());
-    QVERIFY(key("btnShiftLeft")->isChecked());
-    QCOMPARE(labelErrors(false, true, false), QStringList());
-
-    tap("btnA");
-    QCOMPARE(recorder->keys.size(), 1);
-    QCOMPARE(lastKey().text, QStringLiteral("A"));
-    QCOMPARE(lastKey().modifiers, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    QVERIFY(!key("btnShiftLeft")->isChecked());
-    QCOMPARE(labelErrors(false, false, false), QStringList());
+    clear();
 }
 
 void tst_Labels::displayRule_data()
@@ -393,31 +76,112 @@ void tst_Labels::displayRule_data()
     QTest::addColumn<bool>("caps");
     QTest::addColumn<bool>("shift");
     QTest::addColumn<bool>("rus");
+    QTest::addColumn<QStringList>("latched"); // the modifier keys shown pressed
+    QTest::addColumn<QString>("last"); // the last press of the taps; empty when none sent one
 
-    QTest::newRow("latin") << QStringList() << false << false << false;
-    QTest::newRow("latin shift") << QStringList { "btnShiftLeft" } << false << true << false;
+    const QStringList none;
+    const QString noPress;
+    const int withShift = int(Qt::ShiftModifier);
+    const int allThree = int(Qt::ShiftModifier) | int(Qt::ControlModifier) | int(Qt::AltModifier);
+    const QString capsLock = press(Qt::Key_CapsLock);
+    const QString shiftCapsLock = press(Qt::Key_CapsLock, withShift, QString(), 2);
+
+    // The eight states the labels can be in. The RU key turns caps lock on when Shift is
+    // latched, and sends a key press, which lets go of Shift.
+    QTest::newRow("latin") << QStringList() << false << false << false << none << noPress;
+    QTest::newRow("latin shift") << QStringList { "btnShiftLeft" } << false << true << false
+                                 << QStringList { "btnShiftLeft" } << noPress;
     QTest::newRow("latin caps") << QStringList { "btnShiftLeft", "btnCaps", "btnShiftRight",
                                                  "btnCaps" }
-                                << true << false << false;
+                                << true << false << false << none << shiftCapsLock;
     QTest::newRow("latin caps shift")
         << QStringList { "btnShiftLeft", "btnCaps", "btnShiftLeft", "btnCaps", "btnShiftRight" }
-        << true << true << false;
-    QTest::newRow("russian") << QStringList { "btnCaps" } << false << false << true;
-    QTest::newRow("russian shift")
-        << QStringList { "btnCaps", "btnShiftRight" } << false << true << true;
+        << true << true << false << QStringList { "btnShiftRight" } << shiftCapsLock;
+    QTest::newRow("russian") << QStringList { "btnCaps" } << false << false << true << none
+                             << capsLock;
+    QTest::newRow("russian shift") << QStringList { "btnCaps", "btnShiftRight" } << false << true
+                                   << true << QStringList { "btnShiftRight" } << capsLock;
     QTest::newRow("russian caps") << QStringList { "btnShiftLeft", "btnCaps" } << true << false
-                                  << true;
+                                  << true << none << shiftCapsLock;
     QTest::newRow("russian caps shift")
-        << QStringList { "btnShiftLeft", "btnCaps", "btnShiftLeft" } << true << true << true;
+        << QStringList { "btnShiftLeft", "btnCaps", "btnShiftLeft" } << true << true << true
+        << QStringList { "btnShiftLeft" } << shiftCapsLock;
 
-    // Key presses and the keys that send none leave caps lock and the layout alone.
+    // A key types what it shows, under the key code of its Latin legend. Its press lets go of
+    // Shift, and leaves caps lock and the layout alone.
+    QTest::newRow("latin, q") << QStringList { "btnQ" } << false << false << false << none
+                              << press(Qt::Key_Q, 0, "q");
+    QTest::newRow("latin shift, 7") << QStringList { "btnShiftLeft", "btn7" } << false << false
+                                    << false << none << press(Qt::Key_7, withShift, "&", 2);
+    QTest::newRow("left shift, q") << QStringList { "btnShiftLeft", "btnQ" } << false << false
+                                   << false << none << press(Qt::Key_Q, withShift, "Q", 2);
+    QTest::newRow("left shift, q, q") << QStringList { "btnShiftLeft", "btnQ", "btnQ" } << false
+                                      << false << false << none << press(Qt::Key_Q, 0, "q");
+    QTest::newRow("right shift, q") << QStringList { "btnShiftRight", "btnQ" } << false << false
+                                    << false << none << press(Qt::Key_Q, withShift, "Q", 2);
+    QTest::newRow("right shift, q, q") << QStringList { "btnShiftRight", "btnQ", "btnQ" } << false
+                                       << false << false << none << press(Qt::Key_Q, 0, "q");
+    QTest::newRow("russian, q") << QStringList { "btnCaps", "btnQ" } << false << false << true
+                                << none << press(Qt::Key_Q, 0, "й");
+    QTest::newRow("russian shift, comma")
+        << QStringList { "btnCaps", "btnShiftRight", "btnComma" } << false << false << true << none
+        << press(Qt::Key_Comma, withShift, "Б", 2);
     QTest::newRow("russian caps, letter")
         << QStringList { "btnShiftRight", "btnCaps", "btnShiftLeft", "btnZ" } << true << false
-        << true;
+        << true << none << press(Qt::Key_Z, withShift, "я", 2);
+    // Capitals without the Shift modifier under caps lock; Shift gives lower case.
+    QTest::newRow("latin caps, a")
+        << QStringList { "btnShiftLeft", "btnCaps", "btnShiftRight", "btnCaps", "btnA" } << true
+        << false << false << none << press(Qt::Key_A, 0, "A");
+    QTest::newRow("latin caps, a, shift")
+        << QStringList { "btnShiftLeft", "btnCaps", "btnShiftRight",
+                         "btnCaps",      "btnA",    "btnShiftLeft" }
+        << true << true << false << QStringList { "btnShiftLeft" } << press(Qt::Key_A, 0, "A");
+    QTest::newRow("latin caps, a, shift, a")
+        << QStringList { "btnShiftLeft", "btnCaps",      "btnShiftRight", "btnCaps",
+                         "btnA",         "btnShiftLeft", "btnA" }
+        << true << false << false << none << press(Qt::Key_A, withShift, "a", 2);
+    QTest::newRow("russian caps, a") << QStringList { "btnShiftLeft", "btnCaps", "btnA" } << true
+                                     << false << true << none << press(Qt::Key_A, 0, "Ф");
+    QTest::newRow("russian caps, a, shift")
+        << QStringList { "btnShiftLeft", "btnCaps", "btnA", "btnShiftLeft" } << true << true << true
+        << QStringList { "btnShiftLeft" } << press(Qt::Key_A, 0, "Ф");
+    QTest::newRow("russian caps, a, shift, a")
+        << QStringList { "btnShiftLeft", "btnCaps", "btnA", "btnShiftLeft", "btnA" } << true
+        << false << true << none << press(Qt::Key_A, withShift, "ф", 2);
+
+    // A second RU tap returns to Latin; without Shift latched it also turns caps lock off.
+    QTest::newRow("russian off") << QStringList { "btnCaps", "btnCaps" } << false << false << false
+                                 << none << capsLock;
+    QTest::newRow("russian off, period")
+        << QStringList { "btnCaps", "btnCaps", "btnPeriod" } << false << false << false << none
+        << press(Qt::Key_Period, 0, ".");
+    QTest::newRow("russian caps off") << QStringList { "btnShiftLeft", "btnCaps", "btnCaps" }
+                                      << false << false << false << none << capsLock;
+    QTest::newRow("russian caps off, shift")
+        << QStringList { "btnShiftLeft", "btnCaps", "btnCaps", "btnShiftLeft" } << false << true
+        << false << QStringList { "btnShiftLeft" } << capsLock;
+    QTest::newRow("russian caps off, shift twice")
+        << QStringList { "btnShiftLeft", "btnCaps", "btnCaps", "btnShiftLeft", "btnShiftLeft" }
+        << false << false << false << none << capsLock;
+
+    // The keys that send nothing leave Shift latched, and the next key carries them all.
     QTest::newRow("latin shift, ctrl and alt")
-        << QStringList { "btnShiftRight", "btnCtrlLeft", "btnAltLeft" } << false << true << false;
-    QTest::newRow("latin shift tapped twice")
-        << QStringList { "btnShiftLeft", "btnShiftLeft" } << false << false << false;
+        << QStringList { "btnShiftRight", "btnCtrlLeft", "btnAltLeft" } << false << true << false
+        << QStringList { "btnShiftRight", "btnCtrlLeft", "btnAltLeft" } << noPress;
+    QTest::newRow("latin shift, ctrl and alt, a")
+        << QStringList { "btnShiftLeft", "btnCtrlLeft", "btnAltLeft", "btnA" } << false << false
+        << false << none << press(Qt::Key_A, allThree, "A", 4);
+    QTest::newRow("latin shift tapped twice") << QStringList { "btnShiftLeft", "btnShiftLeft" }
+                                              << false << false << false << none << noPress;
+    // Both Shift keys share one flag: the left key toggled last, so Shift is off although the
+    // right key shows as pressed. The next key press lets go of it.
+    QTest::newRow("shift keys share one flag")
+        << QStringList { "btnShiftLeft", "btnShiftRight", "btnShiftLeft" } << false << false
+        << false << QStringList { "btnShiftRight" } << noPress;
+    QTest::newRow("shift keys share one flag, a")
+        << QStringList { "btnShiftLeft", "btnShiftRight", "btnShiftLeft", "btnA" } << false << false
+        << false << none << press(Qt::Key_A, 0, "a");
 }
 
 void tst_Labels::displayRule()
@@ -426,21 +190,93 @@ void tst_Labels::displayRule()
     QFETCH(bool, caps);
     QFETCH(bool, shift);
     QFETCH(bool, rus);
+    QFETCH(QStringList, latched);
+    QFETCH(QString, last);
 
-    for (const QString &name : taps)
+    KeyModel model(KeyModel::LatinRussian);
+    QStringList modelled;
+    for (const QString &name : taps) {
+        modelled << model.tap(key(name));
         tap(name);
+    }
     QCOMPARE(labelErrors(caps, shift, rus), QStringList());
     QCOMPARE(otherLabels(), formLabels);
     QCOMPARE(key("btnCaps")->isChecked(), rus);
-    QCOMPARE(key("btnShiftLeft")->isChecked() || key("btnShiftRight")->isChecked(), shift);
+    QCOMPARE(checkedModifiers(), latched);
+    QCOMPARE(lastPress(), last);
+    // The model the random taps take their expectations from agrees with the keyboard.
+    QCOMPARE(receivedEvents(), modelled);
+    QCOMPARE(model.shown(), KeyModel::seen(*keyboard));
 
     // What a key shows is what it types, and the latched Shift is the event's modifier.
     const QString slash = label("btnBcwdSlash");
     tap("btnBcwdSlash");
-    QCOMPARE(lastKey().key, int(Qt::Key_Slash));
-    QCOMPARE(lastKey().text, slash);
-    QCOMPARE(lastKey().modifiers.testFlag(Qt::ShiftModifier), shift);
+    const RecordedKey &typed = recorder->keys.last();
+    QCOMPARE(typed.key, int(Qt::Key_Slash));
+    QCOMPARE(typed.text, slash);
+    QCOMPARE(typed.modifiers.testFlag(Qt::ShiftModifier), shift);
     QCOMPARE(labelErrors(caps, false, rus), QStringList());
+}
+
+// Taps chooserKey and picks font in the font dialog it opens; returns the font the dialog took.
+static QFont chooseFont(QAbstractButton *chooserKey, const QFont &font)
+{
+    QFont chosen;
+    DialogCloser closer;
+    closer.closeNext<QFontDialog>(DialogCloser::Accept, [&](QFontDialog *dialog) {
+        dialog->setCurrentFont(font);
+        chosen = dialog->currentFont();
+    });
+    chooserKey->click();
+    return chosen;
+}
+
+void tst_Labels::keyGeometryStable_data()
+{
+    QTest::addColumn<bool>("bigFont");
+    QTest::addColumn<QStringList>("taps");
+
+    for (bool bigFont : { false, true }) {
+        const char *font = bigFont ? "big font, " : "";
+        QTest::addRow("%slatin", font) << bigFont << QStringList { "btnShiftLeft", "btnShiftLeft" };
+        QTest::addRow("%slatin shift, letter", font)
+            << bigFont << QStringList { "btnShiftRight", "btnA" };
+        QTest::addRow("%slatin caps", font)
+            << bigFont << QStringList { "btnShiftLeft", "btnCaps", "btnShiftRight", "btnCaps" };
+        QTest::addRow("%srussian", font) << bigFont << QStringList { "btnCaps" };
+        QTest::addRow("%srussian shift, letter", font)
+            << bigFont << QStringList { "btnCaps", "btnShiftLeft", "btnQ" };
+        QTest::addRow("%srussian caps shift", font)
+            << bigFont << QStringList { "btnShiftLeft", "btnCaps", "btnShiftLeft" };
+    }
+}
+
+// Relabelling never moves or resizes a key, so a second tap on the same spot hits the same
+// key; the keyboard opens at its smallest size, which has room for every label of every
+// layout, also after the font chooser gave the character keys a bigger font.
+void tst_Labels::keyGeometryStable()
+{
+    QFETCH(bool, bigFont);
+    QFETCH(QStringList, taps);
+
+    QCOMPARE(keyboard->size(), keyboard->minimumSizeHint());
+    if (bigFont) {
+        QFont font = key("btnQ")->font();
+        font.setPointSize(font.pointSize() * 2);
+        const QFont chosen = chooseFont(key("btnXTKU"), font);
+        QVERIFY(chosen.pointSize() > font.pointSize() / 2);
+        QCOMPARE(key("btnQ")->font(), chosen);
+        settleLayout();
+    }
+    const QMap<QString, QRect> opening = keyGeometries(keyboard.get());
+    QCOMPARE(clippedKeys(keyboard.get()), QStringList());
+
+    for (const QString &name : taps) {
+        tap(name);
+        settleLayout();
+        QCOMPARE(movedKeys(opening, keyboard.get()), QStringList());
+        QCOMPARE(clippedKeys(keyboard.get()), QStringList());
+    }
 }
 
 QTEST_MAIN(tst_Labels)

@@ -106,7 +106,8 @@ const Labels &labels()
     return table;
 }
 
-void place(QVector<QToolButton *> &found, const QHash<QString, int> &index, QToolButton *key)
+void place(QVector<QPointer<QToolButton>> &found, const QHash<QString, int> &index,
+           QToolButton *key)
 {
     const auto it = index.constFind(key->objectName());
     if (it != index.constEnd())
@@ -122,14 +123,33 @@ inline void relabel(QToolButton *key, const QString &text)
         key->setText(text);
 }
 
+// Each label is set on the key itself and its size hint read, so that everything the hint
+// depends on (font, style, margins) counts; then the key shows its own label again. The
+// window is not laid out meanwhile: setText only marks the layout for its next pass. The
+// plain label goes last: it is the one a new keyboard shows, so the key keeps its hint cached
+// for the first layout pass.
+void fitLabels(QToolButton *key, const QString *texts, int count)
+{
+    if (!key)
+        return;
+    const QString shown = key->text();
+    QSize size(0, 0);
+    for (int i = count - 1; i >= 0; --i) {
+        key->setText(texts[i]);
+        size = size.expandedTo(key->sizeHint());
+    }
+    key->setText(shown);
+    key->setMinimumSize(size);
+}
+
 } // namespace
 
 LabelSets::LabelSets(const QList<QToolButton *> &keys)
 {
     const Labels &table = labels();
-    letters = QVector<QToolButton *>(letterCount, nullptr);
-    duals = QVector<QToolButton *>(dualCount, nullptr);
-    symbols = QVector<QToolButton *>(symbolCount, nullptr);
+    letters.resize(letterCount);
+    duals.resize(dualCount);
+    symbols.resize(symbolCount);
     for (QToolButton *key : keys) {
         place(letters, table.letterIndex, key);
         place(duals, table.dualIndex, key);
@@ -160,4 +180,16 @@ void LabelSets::setSymbols(bool shifted)
 {
     for (int i = 0; i < symbolCount; ++i)
         relabel(symbols.at(i), labels().symbol[i][shifted ? 1 : 0]);
+}
+
+void LabelSets::fitKeySizes(bool russian)
+{
+    // The Latin variants come first in the letter and dual rows.
+    const int variants = russian ? 4 : 2;
+    for (int i = 0; i < letterCount; ++i)
+        fitLabels(letters.at(i), labels().letter[i], variants);
+    for (int i = 0; i < dualCount; ++i)
+        fitLabels(duals.at(i), labels().dual[i], variants);
+    for (int i = 0; i < symbolCount; ++i)
+        fitLabels(symbols.at(i), labels().symbol[i], 2);
 }

@@ -2,13 +2,15 @@
 #define LABELSETS_H
 
 #include <QList>
+#include <QPointer>
 #include <QVector>
 
 class QToolButton;
 
 // The label tables of the character keys, and their application to one keyboard's keys.
 // A key's label is the text it types, so Shift, caps lock and the Russian layout are
-// nothing but relabelling. Labels that already read right are left as they are.
+// nothing but relabelling. Labels that already read right are left as they are, and keys
+// that a host has deleted are skipped.
 class LabelSets
 {
 public:
@@ -24,10 +26,15 @@ public:
     // The 14 symbol keys, shifted or not; the same in both layouts.
     void setSymbols(bool shifted);
 
+    // Fixes each key's minimum size to fit the widest label it can show (the Russian ones too
+    // with russian), so that no relabelling moves or resizes a key. Keeps the labels shown;
+    // call again once the keys' font has changed.
+    void fitKeySizes(bool russian);
+
 private:
-    QVector<QToolButton *> letters;
-    QVector<QToolButton *> duals;
-    QVector<QToolButton *> symbols;
+    QVector<QPointer<QToolButton>> letters;
+    QVector<QPointer<QToolButton>> duals;
+    QVector<QPointer<QToolButton>> symbols;
 };
 
 #endif // LABELSETS_H

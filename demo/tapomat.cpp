@@ -2,7 +2,9 @@
 
 #include "clicksound.h"
 #include "keytap.h"
+#include "keywindow.h"
 #include "labelsets.h"
+#include "repeatguard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,17 +28,20 @@ Tapomat::Tapomat(QWidget *target)
     Q_UNUSED(resources);
     setupUi(this);
     resize(0, 0);
-    setWindowFlags(Qt::Tool);
+    new KeyWindow(this);
     targetWidget = target;
     capsOn = shiftOn = ctrlOn = altOn = insertOn = false;
     const QList<QToolButton *> keys = findChildren<QToolButton *>();
     labels.reset(new LabelSets(keys));
     changeTextCaps(false);
+    labels->fitKeySizes(false);
     mapper = new QSignalMapper(this);
     sliderOpacity->setRange(20, 100);
     buttons = keys;
+    releaseKeys = { btnShiftLeft, btnShiftRight, btnCtrlLeft, btnAltLeft };
     KeyTap::mapKeys(buttons, mapper, this);
     click = new ClickSound(this);
+    new RepeatGuard(this);
 }
 
 Tapomat::~Tapomat()
@@ -69,8 +74,7 @@ void Tapomat::on_btn_clicked(int btn)
     if (btn < 0 || btn >= buttons.size())
         return;
     KeyTap::run(this, tapsInProgress, click, soundFile, buttons.at(btn), targetWidget,
-                { ctrlOn, shiftOn, altOn, insertOn },
-                { btnShiftLeft, btnShiftRight, btnCtrlLeft, btnAltLeft });
+                { ctrlOn, shiftOn, altOn, insertOn }, releaseKeys);
 }
 
 void Tapomat::on_btnCaps_toggled(bool checked)

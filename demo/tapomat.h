@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 #include <memory>
@@ -12,6 +13,7 @@
 
 class ClickSound;
 class LabelSets;
+class QAbstractButton;
 class QSignalMapper;
 class QToolButton;
 
@@ -63,6 +65,8 @@ private:
     bool insertOn;
     QSignalMapper *mapper;
     QList<QToolButton *> buttons;
+    // The latch keys each tap lets go of; a host may delete any of them.
+    QVector<QPointer<QAbstractButton>> releaseKeys;
     QString soundFile;
     ClickSound *click;
     int tapsInProgress;

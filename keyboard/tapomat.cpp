@@ -2,7 +2,9 @@
 
 #include "clicksound.h"
 #include "keytap.h"
+#include "keywindow.h"
 #include "labelsets.h"
+#include "repeatguard.h"
 #include "screenshotfile.h"
 
 #include <QFontDialog>
@@ -40,20 +42,23 @@ Tapomat::Tapomat(QWidget *target)
     setupUi(this);
     // The top-level layout raises this to the smallest size the form allows.
     resize(0, 0);
-    setWindowFlags(Qt::Tool);
+    new KeyWindow(this);
     targetWidget = target;
     capsOn = shiftOn = rusOn = ctrlOn = altOn = insertOn = false;
     // Depth-first in creation order: the index of a key in this list is its mapping number.
     const QList<QToolButton *> keys = findChildren<QToolButton *>();
     labels.reset(new LabelSets(keys));
     changeTextCaps(false, false);
+    labels->fitKeySizes(true);
     mapper = new QSignalMapper(this);
     // Raises the slider from 0 to 20, which applies full opacity through the slot.
     sliderOpacity->setRange(20, 100);
     buttons = keys;
+    releaseKeys = { btnShiftLeft, btnShiftRight, btnCtrlLeft, btnAltLeft };
     KeyTap::mapKeys(buttons, mapper, this);
     frameNumPad->setVisible(false);
     click = new ClickSound(this);
+    new RepeatGuard(this);
 }
 
 Tapomat::~Tapomat()
@@ -96,8 +101,7 @@ void Tapomat::on_btn_clicked(int btn)
     if (btn < 0 || btn >= buttons.size())
         return;
     KeyTap::run(this, tapsInProgress, click, soundFile, buttons.at(btn), targetWidget,
-                { ctrlOn, shiftOn, altOn, insertOn },
-                { btnShiftLeft, btnShiftRight, btnCtrlLeft, btnAltLeft });
+                { ctrlOn, shiftOn, altOn, insertOn }, releaseKeys);
 }
 
 void Tapomat::on_btnCaps_toggled(bool checked)
@@ -141,12 +145,19 @@ void Tapomat::on_btnXTKU_clicked()
     // The dialog runs a nested event loop, in which the host may delete the keyboard; it
     // reads its initial font again when it closes, so it gets a copy, not btnU's own.
     const QPointer<Tapomat> alive(this);
-    const QFont initial = btnU->font();
+    // A host may have deleted some of the keys; their members still point at them.
+    const QList<QToolButton *> keys = findChildren<QToolButton *>();
+    const QFont initial = keys.contains(btnU) ? btnU->font() : font();
+    RepeatGuard::stopRepeating(this);
     const QFont chosen = QFontDialog::getFont(nullptr, initial, nullptr);
     if (!alive)
         return;
-    for (QToolButton *Ui_Tapomat::*key : fontKeys)
-        (this->*key)->setFont(chosen);
+    const QList<QToolButton *> left = findChildren<QToolButton *>();
+    for (QToolButton *Ui_Tapomat::*key : fontKeys) {
+        if (left.contains(this->*key))
+            (this->*key)->setFont(chosen);
+    }
+    labels->fitKeySizes(true);
 }
 
 void Tapomat::on_btnPrint_clicked()
@@ -154,7 +165,7 @@ void Tapomat::on_btnPrint_clicked()
     screenshot = QPixmap();
     screenshot = KeyTap::grabScreen(this);
     // Failures are silent: without a card, or with a read-only one, the next tap tries again.
-    screenshot.save(screenshotFileName(screenshotDir, QTime::currentTime()));
+    saveScreenshot(screenshot, screenshotDir, QTime::currentTime());
 }
 
 void Tapomat::joyevent(ButtonNumber button, bool state)

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 #include <memory>
@@ -14,6 +15,7 @@
 
 class ClickSound;
 class LabelSets;
+class QAbstractButton;
 class QSignalMapper;
 class QToolButton;
 
@@ -42,7 +44,9 @@ public:
     void setOpacity(int value);
 
     // Where the Print key saves its screenshots; "/mnt/sd" unless set. The directory is not
-    // created: while it is missing or not writable, shots are not saved.
+    // created: while it is missing or not writable, shots are not saved. An empty dir turns
+    // the shots off; a relative one counts from the current directory at each shot. A shot
+    // never replaces a file, nor writes through a link in the directory.
     void setScreenshotDirectory(const QString &dir);
     QString screenshotDirectory() const;
 
@@ -74,6 +78,8 @@ private:
     bool insertOn;
     QSignalMapper *mapper;
     QList<QToolButton *> buttons;
+    // The latch keys each tap lets go of; a host may delete any of them.
+    QVector<QPointer<QAbstractButton>> releaseKeys;
     QString soundFile;
     QPixmap screenshot;
     QString screenshotDir;

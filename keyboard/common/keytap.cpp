@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSignalMapper>
 #include <QToolButton>
 #include <QVector>
@@ -90,7 +91,7 @@ static void sendKey(QWidget *target, int code, Qt::KeyboardModifiers modifiers,
 }
 
 void tap(const QAbstractButton *key, QWidget *target, Latches latches,
-         std::initializer_list<QAbstractButton *> release)
+         const ReleaseKeys &release)
 {
     const QString name = key->accessibleName();
     bool ok = false;
@@ -147,18 +148,24 @@ void tap(const QAbstractButton *key, QWidget *target, Latches latches,
         sendKey(host, code, modifiers, text, count);
     if (!alive)
         return;
-    QVector<QPointer<QAbstractButton>> buttons;
-    for (QAbstractButton *button : release)
-        buttons.append(button);
-    for (const QPointer<QAbstractButton> &button : qAsConst(buttons)) {
-        if (button)
+    // A copy: the keyboard that owns the list may not outlive the loop.
+    const ReleaseKeys keys = release;
+    for (const QPointer<QAbstractButton> &button : keys) {
+        if (!button || !button->isChecked())
+            continue;
+        // setChecked() reads the button again after emitting toggled(); a host that deletes
+        // the keyboard from toggled(false) must find Qt done with the button by then.
+        {
+            const QSignalBlocker quiet(button.data());
             button->setChecked(false);
+        }
+        emit button->toggled(false);
     }
 }
 
 void run(QObject *keyboard, int &taps, ClickSound *click, const QString &soundFile,
          const QAbstractButton *key, QWidget *target, Latches latches,
-         std::initializer_list<QAbstractButton *> release)
+         const ReleaseKeys &release)
 {
     // A held key repeats from inside the modal loop its last tap started (a receiver asking
     // a question): stop it there, as the user cannot let go of a key they cannot reach.

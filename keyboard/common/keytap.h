@@ -1,12 +1,12 @@
 #ifndef KEYTAP_H
 #define KEYTAP_H
 
+#include <QAbstractButton>
 #include <QList>
-
-#include <initializer_list>
+#include <QPointer>
+#include <QVector>
 
 class ClickSound;
-class QAbstractButton;
 class QObject;
 class QPixmap;
 class QSignalMapper;
@@ -26,6 +26,10 @@ struct Latches
     bool insert;
 };
 
+// The latch keys a tap un-checks, in this order. Held as QPointers: a host may delete any
+// of them.
+using ReleaseKeys = QVector<QPointer<QAbstractButton>>;
+
 // True exactly for the 34 key codes whose key events carry an empty text.
 bool isNotTextKey(int keyId);
 
@@ -39,7 +43,7 @@ void mapKeys(const QList<QToolButton *> &keys, QSignalMapper *mapper, QObject *k
 // the modifier and Print keys send nothing and release nothing. A null target, or a window
 // without a focus widget, receives nothing but the tap still completes.
 void tap(const QAbstractButton *key, QWidget *target, Latches latches,
-         std::initializer_list<QAbstractButton *> release);
+         const ReleaseKeys &release);
 
 // One tap as a keyboard's on_btn_clicked runs it: the click, then tap(). taps counts the taps
 // running on keyboard, so that its destructor can tell a deletion from inside one; once a
@@ -48,7 +52,7 @@ void tap(const QAbstractButton *key, QWidget *target, Latches latches,
 // repeating, and that repetition is dropped.
 void run(QObject *keyboard, int &taps, ClickSound *click, const QString &soundFile,
          const QAbstractButton *key, QWidget *target, Latches latches,
-         std::initializer_list<QAbstractButton *> release);
+         const ReleaseKeys &release);
 
 // Frees the mapper of a keyboard being destroyed. While a tap runs, the mapper is still
 // inside the emission that brought the tap, so it is freed from the event loop instead.

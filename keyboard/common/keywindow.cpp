@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#include "keywindow.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+KeyWindow::KeyWindow(QWidget *keyboard)
+    : QObject(keyboard),
+      keyboard(keyboard),
+      lent(false),
+      raisePending(false)
+{
+    keyboard->setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint);
+    keyboard->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Should the platform activate the keyboard all the same, it has nothing to give the
+    // focus to, and a slider or check box clicked there keeps none.
+    const QList<QWidget *> widgets = keyboard->findChildren<QWidget *>();
+    for (QWidget *widget : widgets)
+        widget->setFocusPolicy(Qt::NoFocus);
+    keyboard->installEventFilter(this);
+}
+
+KeyWindow::~KeyWindow() = default;
+
+bool KeyWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The keyboard is blocked when a modal window shows, and when it shows during one; a modal
+    // window's Hide comes once it has left the application's list of modal windows.
+    if (watched == keyboard && event->type() == QEvent::WindowBlocked) {
+        followTopModal();
+    } else if (watched == lentTo) {
+        if (event->type() == QEvent::Hide) {
+            followTopModal();
+        } else if (raisePending
+                   && (event->type() == QEvent::Expose || event->type() == QEvent::FocusIn)) {
+            // The keyboard goes above the dialog, which would leave the keys it covers out of
+            // reach: once it is on the screen, and again once it is active, since a window
+            // manager raises a window it activates. Qt's frame buffer platforms expose a window
+            // before they stack it, hence the wait.
+            if (event->type() == QEvent::FocusIn)
+                raisePending = false;
+            QTimer::singleShot(0, keyboard, [this] {
+                if (keyboard->isVisible())
+                    keyboard->raise();
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void KeyWindow::followTopModal()
+{
+    QWindow *own = keyboard->windowHandle();
+    QWindow *top = QGuiApplication::modalWindow();
+    if (!own || top == own || (top && !top->isTopLevel()))
+        top = nullptr;
+    if (lentTo && lentTo != top) {
+        lentTo->removeEventFilter(this);
+        disconnect(lentTo, nullptr, this, nullptr);
+    }
+    if (!top) {
+        lentTo = nullptr;
+        raisePending = false;
+        if (lent && own)
+            own->setTransientParent(ownTransientParent);
+        lent = false;
+        return;
+    }
+    if (!lent)
+        ownTransientParent = own->transientParent();
+    lent = true;
+    if (own->transientParent() != top)
+        own->setTransientParent(top);
+    if (lentTo == top)
+        return;
+    lentTo = top;
+    raisePending = keyboard->isVisible() && !top->isExposed();
+    top->installEventFilter(this);
+    connect(top, &QObject::destroyed, this, &KeyWindow::followTopModal);
+}

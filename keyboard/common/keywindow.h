@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#ifndef KEYWINDOW_H
+#define KEYWINDOW_H
+
+#include <QObject>
+#include <QPointer>
+
+class QWindow;
+class QWidget;
+
+// The window behaviour both keyboard builds share: the keyboard never takes the activation or
+// the focus from the window it types into, and stays usable while a modal dialog runs.
+class KeyWindow : public QObject
+{
+    Q_OBJECT
+public:
+    // Makes keyboard, a parentless widget with its form set up, a Qt::Tool window that accepts
+    // no focus and shows without activating, whose widgets work by pointer only. While the
+    // application shows modal dialogs, the topmost one does not block it. Owned by keyboard.
+    explicit KeyWindow(QWidget *keyboard);
+    ~KeyWindow() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followTopModal();
+
+    QWidget *keyboard;
+    // A modal window blocks every window but those whose transient parents lead to it; while
+    // modal dialogs run, the keyboard's window is lent to the topmost one this way.
+    QPointer<QWindow> lentTo;
+    QPointer<QWindow> ownTransientParent;
+    bool lent;
+    // Whether the keyboard, shown when lent, goes above the dialog once that is on the screen.
+    bool raisePending;
+};
+
+#endif // KEYWINDOW_H

@@ -5,6 +5,7 @@
 # TAPOMAT_DEVICE_QT is the device Qt's prefix (the directory holding lib/cmake/Qt6 or Qt5).
 # TAPOMAT_SYSROOT, optional, is a copy of the device's root file system, for when its Qt needs
 # libraries (or a C library) other than those Debian's cross toolchain brings.
+# TAPOMAT_DEVICE_QT=/usr takes Debian's own arm64 Qt (qt6-base-dev:arm64), as scripts/test.sh does.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
@@ -36,4 +37,17 @@ if(NOT DEFINED QT_HOST_PATH)
 endif()
 if(NOT DEFINED QT_HOST_PATH_CMAKE_DIR)
     set(QT_HOST_PATH_CMAKE_DIR "${QT_HOST_PATH}/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake")
+endif()
+
+# Test programs run on the build machine under qemu's user-mode emulation when it is there
+# (package qemu-user-static), so plain ctest runs them. The emulated loader and libraries are
+# the sysroot's, or else the build machine's own arm64 multiarch ones
+# (/lib/ld-linux-aarch64.so.1, /usr/lib/aarch64-linux-gnu), found from qemu's default prefix /.
+if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
+    find_program(TAPOMAT_QEMU_AARCH64 NAMES qemu-aarch64-static qemu-aarch64)
+    if(TAPOMAT_QEMU_AARCH64 AND TAPOMAT_SYSROOT)
+        set(CMAKE_CROSSCOMPILING_EMULATOR "${TAPOMAT_QEMU_AARCH64};-L;${TAPOMAT_SYSROOT}")
+    elseif(TAPOMAT_QEMU_AARCH64)
+        set(CMAKE_CROSSCOMPILING_EMULATOR "${TAPOMAT_QEMU_AARCH64}")
+    endif()
 endif()

@@ -10,7 +10,9 @@ packages=(
     libgl-dev fonts-dejavu-core
     xvfb xauth xdotool x11-utils xclip openbox
     libbenchmark-dev python3
-    dpkg-dev file
+    dpkg-dev file clang-format
+    crossbuild-essential-arm64 qemu-user-static
+    qt6-base-dev:arm64 qt6-multimedia-dev:arm64 libbenchmark-dev:arm64
     "$@"
 )
 
@@ -25,5 +27,11 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
+# Debian's arm64 Qt installs beside the amd64 one once dpkg knows the architecture.
+for p in "${missing[@]}"; do
+    if [[ $p == *:arm64 ]] && ! dpkg --print-foreign-architectures | grep -x arm64 >/dev/null; then
+        $sudo dpkg --add-architecture arm64
+    fi
+done
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

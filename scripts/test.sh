@@ -1,21 +1,34 @@
 #!/usr/bin/env bash
-# Builds everything in three trees and runs all tests in each: against Qt 6, against Qt 5.15,
-# and against Qt 6 with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds everything in four trees and runs all tests in each: against Qt 6, against Qt 5.15,
+# against Qt 6 with AddressSanitizer and UndefinedBehaviorSanitizer, and cross-built for
+# 64-bit ARM against Debian's arm64 Qt 6, its tests run under qemu's user-mode emulation.
+# Environment: TAPOMAT_JOBS, the build and test parallelism (default: the number of cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-debian.sh"
 
-jobs=$(nproc)
+jobs=${TAPOMAT_JOBS:-$(nproc)}
 status=0
+times=()
 run() { # NAME CMAKE-OPTIONS...
-    local build="$root/build/$1"
+    local name=$1 build="$root/build/$1" start=$SECONDS result=passed
     shift
     echo "=== $build"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
-    cmake --build "$build" -j "$jobs"
-    (cd "$build" && ctest --output-on-failure -j "$jobs") || status=1
+    if cmake -S "$root" -B "$build" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@" \
+        && cmake --build "$build" -j "$jobs"; then
+        (cd "$build" && ctest --output-on-failure -j "$jobs") || result=FAILED
+    else
+        result="FAILED to build"
+    fi
+    [ "$result" = passed ] || status=1
+    times+=("$(printf '%-13s %4d s  %s' "$name" $((SECONDS - start)) "$result")")
+    echo "=== $build: $result in $((SECONDS - start)) s"
 }
 run qt6 -DTAPOMAT_USE_QT5=OFF -DTAPOMAT_SANITIZE=OFF
 run qt5 -DTAPOMAT_USE_QT5=ON -DTAPOMAT_SANITIZE=OFF
 run qt6-sanitize -DTAPOMAT_USE_QT5=OFF -DTAPOMAT_SANITIZE=ON
+run arm64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" -DTAPOMAT_DEVICE_QT=/usr \
+    -DCMAKE_INSTALL_PREFIX=/mnt/sd/tapomat -DTAPOMAT_SOUND=ON
+echo "=== elapsed"
+printf '%s\n' "${times[@]}"
 exit $status

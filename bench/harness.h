@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #ifndef HARNESS_H
 #define HARNESS_H
 
@@ -56,8 +57,8 @@ struct NamedReceiver
     const char *name;
     Receiver receiver;
 };
-constexpr NamedReceiver receivers[] = { { "sink", Receiver::Sink },
-                                        { "lineedit", Receiver::LineEdit } };
+constexpr NamedReceiver receivers[]
+    = { { "sink", Receiver::Sink }, { "lineedit", Receiver::LineEdit } };
 
 // The host window; its focus widget (a Sink or a QLineEdit) receives the taps.
 class Host

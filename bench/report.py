@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: BSD-3-Clause
 """Runs the Tapomat benchmarks and prints each figure next to its floor.
 
 There is one executable per keyboard build; it measures the keyboard (<build>/...) and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Cross-builds Tapomat for a 64-bit ARM Linux device with Debian's cross compiler (package
 # g++-aarch64-linux-gnu), against the Qt built for the device:
 #   cmake -S . -B build-arm -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \

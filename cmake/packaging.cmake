@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Debian packages, one per install component: `cpack -G DEB` in a build tree
 # (scripts/make-debs.sh configures a tree for it and runs it).
 #   runtime -> libtapomat1      the shared library

@@ -1,6 +1,7 @@
-#include <QApplication>
-
+// SPDX-License-Identifier: BSD-3-Clause
 #include "usekeyboarddialog.h"
+
+#include <QApplication>
 
 int main(int argc, char **argv)
 {

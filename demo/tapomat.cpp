@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "tapomat.h"
 
 #include "clicksound.h"
@@ -19,10 +20,10 @@ static int registerResources()
 }
 
 Tapomat::Tapomat(QWidget *target)
-    : QWidget(),
-      mapper(nullptr),
-      click(nullptr),
-      tapsInProgress(0)
+    : QWidget()
+    , mapper(nullptr)
+    , click(nullptr)
+    , tapsInProgress(0)
 {
     static const int resources = registerResources();
     Q_UNUSED(resources);

@@ -1,15 +1,16 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #ifndef TAPOMAT_H
 #define TAPOMAT_H
+
+#include "ui_tapomat.h"
+
+#include <memory>
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QVector>
 #include <QWidget>
-
-#include <memory>
-
-#include "ui_tapomat.h"
 
 class ClickSound;
 class LabelSets;

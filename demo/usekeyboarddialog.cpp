@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "usekeyboarddialog.h"
 
 #include "tapomat.h"
 
-UseKeyBoardDialog::UseKeyBoardDialog(QWidget *parent) : QDialog(parent)
+UseKeyBoardDialog::UseKeyBoardDialog(QWidget *parent)
+    : QDialog(parent)
 {
     setupUi(this);
     keyboard = new Tapomat(this);

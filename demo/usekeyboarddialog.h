@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #ifndef USEKEYBOARDDIALOG_H
 #define USEKEYBOARDDIALOG_H
 
-#include <QDialog>
-
 #include "ui_usekeyboarddialog.h"
+
+#include <QDialog>
 
 class Tapomat;
 

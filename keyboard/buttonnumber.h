@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #ifndef BUTTONNUMBER_H
 #define BUTTONNUMBER_H
 

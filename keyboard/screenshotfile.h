@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #ifndef SCREENSHOTFILE_H
 #define SCREENSHOTFILE_H
 

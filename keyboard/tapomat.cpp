@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "tapomat.h"
 
 #include "clicksound.h"
@@ -14,30 +15,30 @@
 
 // The character keys, in the order the font chooser gives them their font.
 static QToolButton *Ui_Tapomat::*const fontKeys[] = {
-    &Ui_Tapomat::btnTilt,        &Ui_Tapomat::btn1,           &Ui_Tapomat::btn2,
-    &Ui_Tapomat::btn3,           &Ui_Tapomat::btn4,           &Ui_Tapomat::btn5,
-    &Ui_Tapomat::btn6,           &Ui_Tapomat::btn7,           &Ui_Tapomat::btn8,
-    &Ui_Tapomat::btn9,           &Ui_Tapomat::btn0,           &Ui_Tapomat::btnHiphen,
-    &Ui_Tapomat::btnAssign,      &Ui_Tapomat::btnStartSquare, &Ui_Tapomat::btnCloseSquare,
-    &Ui_Tapomat::btnFwdSlash,    &Ui_Tapomat::btnSemiColon,   &Ui_Tapomat::btnSp,
-    &Ui_Tapomat::btnComma,       &Ui_Tapomat::btnPeriod,      &Ui_Tapomat::btnBcwdSlash,
-    &Ui_Tapomat::btnQ,           &Ui_Tapomat::btnW,           &Ui_Tapomat::btnE,
-    &Ui_Tapomat::btnR,           &Ui_Tapomat::btnT,           &Ui_Tapomat::btnY,
-    &Ui_Tapomat::btnU,           &Ui_Tapomat::btnI,           &Ui_Tapomat::btnO,
-    &Ui_Tapomat::btnP,           &Ui_Tapomat::btnA,           &Ui_Tapomat::btnS,
-    &Ui_Tapomat::btnD,           &Ui_Tapomat::btnF,           &Ui_Tapomat::btnG,
-    &Ui_Tapomat::btnH,           &Ui_Tapomat::btnJ,           &Ui_Tapomat::btnK,
-    &Ui_Tapomat::btnL,           &Ui_Tapomat::btnZ,           &Ui_Tapomat::btnX,
-    &Ui_Tapomat::btnC,           &Ui_Tapomat::btnV,           &Ui_Tapomat::btnB,
-    &Ui_Tapomat::btnN,           &Ui_Tapomat::btnM,
+    &Ui_Tapomat::btnTilt,     &Ui_Tapomat::btn1,           &Ui_Tapomat::btn2,
+    &Ui_Tapomat::btn3,        &Ui_Tapomat::btn4,           &Ui_Tapomat::btn5,
+    &Ui_Tapomat::btn6,        &Ui_Tapomat::btn7,           &Ui_Tapomat::btn8,
+    &Ui_Tapomat::btn9,        &Ui_Tapomat::btn0,           &Ui_Tapomat::btnHiphen,
+    &Ui_Tapomat::btnAssign,   &Ui_Tapomat::btnStartSquare, &Ui_Tapomat::btnCloseSquare,
+    &Ui_Tapomat::btnFwdSlash, &Ui_Tapomat::btnSemiColon,   &Ui_Tapomat::btnSp,
+    &Ui_Tapomat::btnComma,    &Ui_Tapomat::btnPeriod,      &Ui_Tapomat::btnBcwdSlash,
+    &Ui_Tapomat::btnQ,        &Ui_Tapomat::btnW,           &Ui_Tapomat::btnE,
+    &Ui_Tapomat::btnR,        &Ui_Tapomat::btnT,           &Ui_Tapomat::btnY,
+    &Ui_Tapomat::btnU,        &Ui_Tapomat::btnI,           &Ui_Tapomat::btnO,
+    &Ui_Tapomat::btnP,        &Ui_Tapomat::btnA,           &Ui_Tapomat::btnS,
+    &Ui_Tapomat::btnD,        &Ui_Tapomat::btnF,           &Ui_Tapomat::btnG,
+    &Ui_Tapomat::btnH,        &Ui_Tapomat::btnJ,           &Ui_Tapomat::btnK,
+    &Ui_Tapomat::btnL,        &Ui_Tapomat::btnZ,           &Ui_Tapomat::btnX,
+    &Ui_Tapomat::btnC,        &Ui_Tapomat::btnV,           &Ui_Tapomat::btnB,
+    &Ui_Tapomat::btnN,        &Ui_Tapomat::btnM,
 };
 
 Tapomat::Tapomat(QWidget *target)
-    : QWidget(),
-      mapper(nullptr),
-      screenshotDir(QStringLiteral("/mnt/sd")),
-      click(nullptr),
-      tapsInProgress(0)
+    : QWidget()
+    , mapper(nullptr)
+    , screenshotDir(QStringLiteral("/mnt/sd"))
+    , click(nullptr)
+    , tapsInProgress(0)
 {
     setupUi(this);
     // The top-level layout raises this to the smallest size the form allows.

@@ -1,5 +1,11 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #ifndef TAPOMAT_H
 #define TAPOMAT_H
+
+#include "buttonnumber.h"
+#include "ui_tapomat.h"
+
+#include <memory>
 
 #include <QList>
 #include <QPixmap>
@@ -7,11 +13,6 @@
 #include <QString>
 #include <QVector>
 #include <QWidget>
-
-#include <memory>
-
-#include "buttonnumber.h"
-#include "ui_tapomat.h"
 
 class ClickSound;
 class LabelSets;

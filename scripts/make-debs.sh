@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Builds the Debian packages libtapomat1, libtapomat-dev and tapomat-demo in a tree of their
 # own, configured for /usr so that the library directory and RUNPATH match where they install.
 # Usage: make-debs.sh [--qt5] [build-dir] [extra cmake options ...]

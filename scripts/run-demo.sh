@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Builds the demo against Qt 6 and starts it; arguments go to the program (Qt options).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Takes the README's pictures on a private Xvfb display: the demo dialog with its keyboard
 # open, libTapomat's keyboard with the keypad shown (examples/host), and the keyboard that
 # TapomatAutoShow placed below the field clicked in tests/e2e/autoshow_host.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Installs the Debian packages the build needs, and only those still missing: safe to rerun.
 # Usage: setup-debian.sh [extra-package ...]
 set -euo pipefail

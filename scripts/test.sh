@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything in four trees and runs all tests in each: against Qt 6, against Qt 5.15,
-# against Qt 6 with AddressSanitizer and UndefinedBehaviorSanitizer, and cross-built for
-# 64-bit ARM against Debian's arm64 Qt 6, its tests run under qemu's user-mode emulation.
+# SPDX-License-Identifier: BSD-3-Clause
+# Checks the formatting, then builds everything in four trees and runs all tests in each:
+# against Qt 6, against Qt 5.15, against Qt 6 with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and cross-built for 64-bit ARM against Debian's arm64 Qt 6,
+# its tests run under qemu's user-mode emulation.
 # Environment: TAPOMAT_JOBS, the build and test parallelism (default: the number of cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,6 +12,18 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${TAPOMAT_JOBS:-$(nproc)}
 status=0
 times=()
+
+# The committed .clang-format stays applied to every C++ source.
+echo "=== clang-format"
+if (cd "$root" && find keyboard demo tests bench examples \( -name '*.cpp' -o -name '*.h' \) \
+    -print0 | xargs -0 clang-format --dry-run -Werror); then
+    times+=("$(printf '%-13s %4s    %s' format - passed)")
+else
+    echo "=== clang-format: sources not formatted (run clang-format -i on the files above)"
+    times+=("$(printf '%-13s %4s    %s' format - FAILED)")
+    status=1
+fi
+
 run() { # NAME CMAKE-OPTIONS...
     local name=$1 build="$root/build/$1" start=$SECONDS result=passed
     shift

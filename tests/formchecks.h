@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #ifndef FORMCHECKS_H
 #define FORMCHECKS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #ifndef KEYRECORDER_H
 #define KEYRECORDER_H
 
@@ -22,7 +23,8 @@ struct RecordedKey
 class KeyRecorder : public QWidget
 {
 public:
-    explicit KeyRecorder(QWidget *parent = nullptr) : QWidget(parent)
+    explicit KeyRecorder(QWidget *parent = nullptr)
+        : QWidget(parent)
     {
         setFocusPolicy(Qt::StrongFocus);
     }
@@ -41,9 +43,8 @@ protected:
     {
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
             auto *k = static_cast<QKeyEvent *>(e);
-            const RecordedKey recorded { k->type(),  k->key(),        k->modifiers(),
-                                         k->text(),  k->count(),      k->isAutoRepeat(),
-                                         k->spontaneous() };
+            const RecordedKey recorded { k->type(),  k->key(),          k->modifiers(),  k->text(),
+                                         k->count(), k->isAutoRepeat(), k->spontaneous() };
             if (k->type() == QEvent::KeyPress)
                 keys.append(recorded);
             events.append(recorded);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "clicksound.h"
 #include "keymodel.h"
 #include "randomtaps.h"

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A minimal host: one line edit that libTapomat's keyboard types into, with the keypad shown.
 // --buttons /dev/input/eventN shows and hides the keyboard with that device's buttons.
+#include "tapomat.h"
+#include "tapomatbuttons.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-#include "tapomat.h"
-#include "tapomatbuttons.h"
 
 int main(int argc, char **argv)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "clicksound.h"
 
 #include <QFileInfo>
@@ -71,7 +72,9 @@ bool isWholeWave(const QString &path)
 } // namespace
 #endif
 
-ClickSound::ClickSound(QObject *parent) : QObject(parent) { }
+ClickSound::ClickSound(QObject *parent)
+    : QObject(parent)
+{ }
 
 void ClickSound::play(const QString &file)
 {

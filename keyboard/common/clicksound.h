@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #ifndef CLICKSOUND_H
 #define CLICKSOUND_H
 

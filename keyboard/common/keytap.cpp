@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "keytap.h"
 
 #include "clicksound.h"
@@ -76,8 +77,8 @@ static QWidget *receiverFor(QWidget *target)
 // A press and its release, as a hardware key gives them, both to the widget that had the
 // focus for the press. The receiver is looked up for every key: the previous one may have
 // moved the focus, closed a dialog or destroyed the target.
-static void sendKey(QWidget *target, int code, Qt::KeyboardModifiers modifiers,
-                    const QString &text, ushort count)
+static void sendKey(QWidget *target, int code, Qt::KeyboardModifiers modifiers, const QString &text,
+                    ushort count)
 {
     const QPointer<QWidget> receiver = receiverFor(target);
     if (!receiver)
@@ -90,8 +91,7 @@ static void sendKey(QWidget *target, int code, Qt::KeyboardModifiers modifiers,
     QCoreApplication::sendEvent(receiver, &release);
 }
 
-void tap(const QAbstractButton *key, QWidget *target, Latches latches,
-         const ReleaseKeys &release)
+void tap(const QAbstractButton *key, QWidget *target, Latches latches, const ReleaseKeys &release)
 {
     const QString name = key->accessibleName();
     bool ok = false;
@@ -164,8 +164,7 @@ void tap(const QAbstractButton *key, QWidget *target, Latches latches,
 }
 
 void run(QObject *keyboard, int &taps, ClickSound *click, const QString &soundFile,
-         const QAbstractButton *key, QWidget *target, Latches latches,
-         const ReleaseKeys &release)
+         const QAbstractButton *key, QWidget *target, Latches latches, const ReleaseKeys &release)
 {
     // A held key repeats from inside the modal loop its last tap started (a receiver asking
     // a question): stop it there, as the user cannot let go of a key they cannot reach.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #ifndef KEYTAP_H
 #define KEYTAP_H
 
@@ -42,8 +43,7 @@ void mapKeys(const QList<QToolButton *> &keys, QSignalMapper *mapper, QObject *k
 // the release buttons in order. A key without a valid code shows "Key Not Found" instead;
 // the modifier and Print keys send nothing and release nothing. A null target, or a window
 // without a focus widget, receives nothing but the tap still completes.
-void tap(const QAbstractButton *key, QWidget *target, Latches latches,
-         const ReleaseKeys &release);
+void tap(const QAbstractButton *key, QWidget *target, Latches latches, const ReleaseKeys &release);
 
 // One tap as a keyboard's on_btn_clicked runs it: the click, then tap(). taps counts the taps
 // running on keyboard, so that its destructor can tell a deletion from inside one; once a
@@ -51,8 +51,7 @@ void tap(const QAbstractButton *key, QWidget *target, Latches latches,
 // comes while an earlier tap still runs (a modal loop started by its receiver) stops
 // repeating, and that repetition is dropped.
 void run(QObject *keyboard, int &taps, ClickSound *click, const QString &soundFile,
-         const QAbstractButton *key, QWidget *target, Latches latches,
-         const ReleaseKeys &release);
+         const QAbstractButton *key, QWidget *target, Latches latches, const ReleaseKeys &release);
 
 // Frees the mapper of a keyboard being destroyed. While a tap runs, the mapper is still
 // inside the emission that brought the tap, so it is freed from the event loop instead.

@@ -8,10 +8,10 @@
 #include <QWindow>
 
 KeyWindow::KeyWindow(QWidget *keyboard)
-    : QObject(keyboard),
-      keyboard(keyboard),
-      lent(false),
-      raisePending(false)
+    : QObject(keyboard)
+    , keyboard(keyboard)
+    , lent(false)
+    , raisePending(false)
 {
     keyboard->setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint);
     keyboard->setAttribute(Qt::WA_ShowWithoutActivating);

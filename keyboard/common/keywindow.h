@@ -14,9 +14,10 @@ class KeyWindow : public QObject
 {
     Q_OBJECT
 public:
-    // Makes keyboard, a parentless widget with its form set up, a Qt::Tool window that accepts
-    // no focus and shows without activating, whose widgets work by pointer only. While the
-    // application shows modal dialogs, the topmost one does not block it. Owned by keyboard.
+    // Makes keyboard, a parentless widget with its form set up, a Qt::Tool window that stays on
+    // top, accepts no focus and shows without activating, whose widgets work by pointer only.
+    // While the application shows modal dialogs, the topmost one does not block it, and the
+    // keyboard goes above each one that shows. Owned by keyboard.
     explicit KeyWindow(QWidget *keyboard);
     ~KeyWindow() override;
 

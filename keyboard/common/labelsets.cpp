@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "labelsets.h"
+
+#include <initializer_list>
 
 #include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QToolButton>
-
-#include <initializer_list>
 
 namespace {
 
@@ -51,12 +52,21 @@ const DualRow dualRows[] = {
 };
 
 const SymbolRow symbolRows[] = {
-    { "btn1", u"1", u"!" },      { "btn2", u"2", u"@" },         { "btn3", u"3", u"#" },
-    { "btn4", u"4", u"$" },      { "btn5", u"5", u"%" },         { "btn6", u"6", u"^" },
+    { "btn1", u"1", u"!" },
+    { "btn2", u"2", u"@" },
+    { "btn3", u"3", u"#" },
+    { "btn4", u"4", u"$" },
+    { "btn5", u"5", u"%" },
+    { "btn6", u"6", u"^" },
     // A lone '&' would mark a mnemonic; the tap turns "&&" back into "&".
-    { "btn7", u"7", u"&&" },     { "btn8", u"8", u"*" },         { "btn9", u"9", u"(" },
-    { "btn0", u"0", u")" },      { "btnHiphen", u"-", u"_" },    { "btnAssign", u"=", u"+" },
-    { "btnFwdSlash", u"\\", u"|" }, { "btnBcwdSlash", u"/", u"?" },
+    { "btn7", u"7", u"&&" },
+    { "btn8", u"8", u"*" },
+    { "btn9", u"9", u"(" },
+    { "btn0", u"0", u")" },
+    { "btnHiphen", u"-", u"_" },
+    { "btnAssign", u"=", u"+" },
+    { "btnFwdSlash", u"\\", u"|" },
+    { "btnBcwdSlash", u"/", u"?" },
 };
 
 constexpr int letterCount = int(sizeof letterRows / sizeof *letterRows);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #ifndef LABELSETS_H
 #define LABELSETS_H
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Installs a Tapomat build tree into a temporary prefix and builds the external host in
 # tests/consumer against it twice, through the CMake package and through pkg-config; each
 # host must load the installed library and type "a" with one tap (offscreen).

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A host built against an installed Tapomat: one tap on the A key must reach its line edit.
 // Exits 0 only when the line edit then holds "a".
-#include <QApplication>
-#include <QLineEdit>
-#include <QVBoxLayout>
+#include "tapomat.h"
 
 #include <cstdio>
 
-#include "tapomat.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
 
 // A host whose Qt differs from the library's would mix two Qt majors in one process.
 #if defined(TAPOMAT_QT_MAJOR) && QT_VERSION_MAJOR != TAPOMAT_QT_MAJOR

@@ -10,20 +10,8 @@ host=$(readlink -f "$1")
 source "$(dirname "$0")/xvfb.sh"
 start_xvfb 1024x768
 
-passed=0
-failed=0
-check() { # DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-        echo "ok: $what"
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $what"
-        cat "$work/state"
-    fi
-}
+source "$(dirname "$0")/checks.sh"
+on_failure() { cat "$work/state"; }
 
 # Asks the host for its state, into $work/state.
 state() {
@@ -126,5 +114,4 @@ else
     echo "openbox is not installed: the phase under a window manager is skipped"
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report

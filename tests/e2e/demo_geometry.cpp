@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Prints where the demo's controls sit inside their windows, so that a script can press them
 // with real pointer events in a running tapomat-demo on the same display. The demo's windows
 // have fixed layouts: the same code, style and fonts give the same positions.
+#include "tapomat.h"
+#include "usekeyboarddialog.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QTextStream>
 #include <QToolButton>
-
-#include "tapomat.h"
-#include "usekeyboarddialog.h"
 
 static void print(QTextStream &out, const QWidget *w)
 {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Types into a running tapomat-demo with real X pointer events on a private Xvfb display, then
 # reads the text back through the clipboard: the demo's own Ctrl+A and Ctrl+C keys copy it.
 # Usage: e2e-demo.sh TAPOMAT_DEMO DEMO_GEOMETRY

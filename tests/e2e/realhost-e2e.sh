@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
+# Types each sequence below twice into a real host (realhost_host, libTapomat's keyboard in a
+# dialog) on a private Xvfb display: once with X key events, as a hardware keyboard gives them,
+# and once with real pointer taps on the keyboard's keys. The taps must leave the host as the
+# key events do and as expected, with the host still the active window.
+# Usage: realhost-e2e.sh REALHOST_HOST none|openbox
+set -euo pipefail
+host_program=$(readlink -f "$1")
+wm=${2:-none}
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb 1024x768
+if [ "$wm" = openbox ]; then
+    start_openbox
+fi
+
+# name ; focus ; keys (@modal: until a modal dialog shows, @host: until the host is active again)
+# ; expected state lines, comma-separated
+sequences=(
+    "line edit;lineEdit;h i Left a Right BackSpace x;lineEdit hax|3"
+    "shortcut;lineEdit;a ctrl+s b;saves 1,lineEdit ab|2"
+    "mnemonic;lineEdit;alt+o;okClicks 1,lineEdit |0"
+    "table cell, half typed;table;x y;table a1|b1|a2|b2 editing=1"
+    "table cell;table;x Tab y Return;table x|y|a2|b2 editing=0"
+    "date and time, half typed;dateTime;2 0;"
+    "date and time;dateTime;2 0 3 1 Tab 0 7;dateTime 2031-01-07 03:04"
+    "editable combo box, half typed;combo;g a;combo ga items=alpha|beta"
+    "editable combo box;combo;g a m Return;combo gam items=alpha|beta|gam,okClicks 1,done 0"
+    "space on a button;spaceButton;space;spaceClicks 1"
+    "input dialog;lineEdit;F2 @modal b o b Return @host;asked accepted:bob,lineEdit |0"
+)
+# The keys a tap presses for a token that is not a letter or a digit.
+declare -A tapKeys=(
+    [Left]=btnArrowL [Right]=btnArrowR [Home]=btnHome [End]=btnEnd [BackSpace]=btnBackSpace
+    [Tab]=btnTab [Return]=btnReturn [space]=btnSpace [F2]=btnF2
+    [ctrl+s]="btnCtrlLeft btnS" [alt+o]="btnAltLeft btnO"
+)
+
+source "$(dirname "$0")/checks.sh"
+on_failure() { echo "    (window manager: $wm)"; }
+
+coproc HOST { exec "$host_program" 2>"$work/host.log"; }
+pids+=("$HOST_PID")
+to_host=${HOST[1]}
+from_host=${HOST[0]}
+
+# ask COMMAND: the host's answer lines, without the closing "end", in reply.
+reply=()
+ask() {
+    local line
+    reply=()
+    echo "$1" >&"$to_host"
+    while IFS= read -r -t 20 line <&"$from_host"; do
+        [ "$line" = end ] && return 0
+        reply+=("$line")
+    done
+    echo "the host did not answer '$1'"
+    cat "$work/host.log"
+    exit 1
+}
+state_has() { # LINE: whether the host's state now holds it
+    ask state
+    printf '%s\n' "${reply[@]}" | grep -Fxq "state $1"
+}
+wait_state() { # LINE
+    for _ in $(seq 50); do
+        state_has "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+read -r -t 30 line <&"$from_host" || true
+if [ "${line:-}" != ready ]; then
+    echo "the host did not start"
+    cat "$work/host.log"
+    exit 1
+fi
+# The window manager may still move the windows it has just mapped.
+sleep 0.5
+declare -A keyX keyY window
+ask geometry
+for line in "${reply[@]}"; do
+    read -r kind name a b <<<"$line"
+    case $kind in
+    key) keyX[$name]=$a keyY[$name]=$b ;;
+    window) window[$name]=$a ;;
+    esac
+done
+
+tap() { # KEY-OBJECT-NAME
+    [ -n "${keyX[$1]:-}" ] || { echo "no key $1"; exit 1; }
+    xdotool mousemove "${keyX[$1]}" "${keyY[$1]}" click 1
+    sleep 0.15
+}
+type_token() { # keys|taps TOKEN
+    local key
+    if [ "$1" = keys ]; then
+        xdotool key "$2"
+        sleep 0.1
+        return
+    fi
+    case $2 in
+    [a-z]) tap "btn${2^^}" ;;
+    [0-9]) tap "btn$2" ;;
+    *) for key in ${tapKeys[$2]}; do tap "$key"; done ;;
+    esac
+}
+in_state() { # FILE LINE
+    grep -Fxq "state $2" "$1"
+}
+active_is_host() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "${window[host]}" ]
+}
+focus_is_host() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "${window[host]}" ]
+}
+
+for row in "${sequences[@]}"; do
+    IFS=';' read -r name focus keys expected <<<"$row"
+    for way in keys taps; do
+        ask reset
+        wait_state "active host" || echo "($wm) $name, $way: the host does not become active"
+        ask "focus $focus"
+        for token in $keys; do
+            case $token in
+            @modal)
+                wait_state "active QInputDialog" || echo "($wm) $name, $way: no dialog"
+                check "$name, $way: the dialog shows under the keyboard" state_has "underKeyboard QInputDialog"
+                ;;
+            @host) wait_state "active host" || echo "($wm) $name, $way: the host stays inactive" ;;
+            *) type_token "$way" "$token" ;;
+            esac
+        done
+        # An Alt mnemonic clicks its button after a short animation.
+        sleep 0.3
+        ask state
+        printf '%s\n' "${reply[@]}" >"$work/$way.state"
+    done
+    check "$name: the taps leave the host as the key events do:
+$(diff "$work/keys.state" "$work/taps.state" || true)" cmp -s "$work/keys.state" "$work/taps.state"
+    IFS=',' read -ra lines <<<"$expected"
+    for line in "${lines[@]}" "active host"; do
+        check "$name: '$line' after the taps, state:
+$(cat "$work/taps.state")" in_state "$work/taps.state" "$line"
+    done
+    if [ "$wm" = openbox ]; then
+        check "$name: the window manager shows the host active" active_is_host
+    else
+        check "$name: the host has the X input focus" focus_is_host
+    fi
+done
+
+ask quit
+status=0
+wait "$HOST_PID" || status=$?
+check "the host exits cleanly (status $status):
+$(tail -20 "$work/host.log")" [ "$status" -eq 0 ]
+report

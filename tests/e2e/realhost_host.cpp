@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// A host dialog with libTapomat's keyboard, driven by realhost-e2e.sh on an X display. It reads
+// one command a line on stdin and answers on stdout, each answer ending with "end":
+//   geometry       "key NAME X Y" (global centre of every key shown) and "window NAME ID" lines
+//   reset          puts every field, count and the focus back as at the start
+//   focus NAME     gives NAME the focus; for "table", opens the editor of the first cell
+//   state          "state NAME VALUE" lines: the fields, the counts, the active window, the
+//                  modal dialog and whether the keyboard overlaps it
+//   quit
+// Ctrl+S counts a save, Alt+O clicks "&OK", the default button; F2 asks for a name with
+// QInputDialog::getText, its dialog laid right over the keyboard.
+#include "tapomat.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QFormLayout>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+// Counts what would close a real dialog (Escape) and stays open.
+class HostDialog : public QDialog
+{
+public:
+    int closeRequests = 0;
+
+    void done(int result) override
+    {
+        Q_UNUSED(result);
+        ++closeRequests;
+    }
+};
+
+static void say(const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+}
+
+// The object name, else the class name: the input dialog has none.
+static QString nameOf(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("-");
+    if (widget->objectName().isEmpty())
+        return QString::fromLatin1(widget->metaObject()->className());
+    return widget->objectName();
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    HostDialog host;
+    host.setObjectName(QStringLiteral("host"));
+    host.setWindowTitle(QStringLiteral("Real Host"));
+    Tapomat keyboard(&host);
+    auto *form = new QFormLayout(&host);
+    auto *lineEdit = new QLineEdit;
+    auto *table = new QTableWidget(2, 2);
+    auto *dateTime = new QDateTimeEdit;
+    auto *combo = new QComboBox;
+    auto *okButton = new QPushButton(QStringLiteral("&OK"));
+    auto *spaceButton = new QPushButton(QStringLiteral("Press"));
+    const struct
+    {
+        QWidget *widget;
+        const char *name;
+    } fields[] = {
+        { lineEdit, "lineEdit" }, { table, "table" },       { dateTime, "dateTime" },
+        { combo, "combo" },       { okButton, "okButton" }, { spaceButton, "spaceButton" },
+    };
+    for (const auto &field : fields) {
+        field.widget->setObjectName(QString::fromLatin1(field.name));
+        form->addRow(QString::fromLatin1(field.name), field.widget);
+    }
+    table->setMinimumHeight(110);
+    dateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    combo->setEditable(true);
+    okButton->setDefault(true);
+
+    int saves = 0, okClicks = 0, spaceClicks = 0;
+    QString asked = QStringLiteral("-");
+    QObject::connect(okButton, &QPushButton::clicked, [&] { ++okClicks; });
+    QObject::connect(spaceButton, &QPushButton::clicked, [&] { ++spaceClicks; });
+    auto *save = new QAction(&host);
+    save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    QObject::connect(save, &QAction::triggered, [&] { ++saves; });
+    auto *ask = new QAction(&host);
+    ask->setShortcut(QKeySequence(Qt::Key_F2));
+    QObject::connect(ask, &QAction::triggered, [&] {
+        // The dialog goes right over the keyboard, which must stay above it.
+        QTimer::singleShot(0, &host, [&] {
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->setGeometry(keyboard.geometry());
+        });
+        bool ok = false;
+        const QString text
+            = QInputDialog::getText(&host, QStringLiteral("Ask"), QStringLiteral("Name"),
+                                    QLineEdit::Normal, QString(), &ok);
+        asked = (ok ? QStringLiteral("accepted:") : QStringLiteral("rejected:")) + text;
+        // Without a window manager nothing else gives the activation back.
+        host.activateWindow();
+    });
+    host.addActions({ save, ask });
+
+    auto reset = [&] {
+        lineEdit->clear();
+        table->setRowCount(0);
+        table->setRowCount(2);
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column)
+                table->setItem(
+                    row, column,
+                    new QTableWidgetItem(
+                        QStringLiteral("%1%2").arg(QChar(QLatin1Char('a' + column))).arg(row + 1)));
+        dateTime->setDateTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4)));
+        combo->clear();
+        combo->addItems({ QStringLiteral("alpha"), QStringLiteral("beta") });
+        saves = okClicks = spaceClicks = host.closeRequests = 0;
+        asked = QStringLiteral("-");
+        lineEdit->setFocus();
+        host.activateWindow();
+    };
+    reset();
+
+    host.move(10, 10);
+    host.show();
+    host.activateWindow();
+    // Over the middle of the host, where its dialogs show: it has to stay above them.
+    keyboard.move(0, 110);
+    keyboard.show();
+    if (!QTest::qWaitForWindowExposed(&host) || !QTest::qWaitForWindowExposed(&keyboard))
+        return 1;
+
+    auto state = [&] {
+        QCoreApplication::processEvents();
+        QStringList cells;
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                cells << table->item(row, column)->text();
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        const QWidget *editor = table->findChild<QLineEdit *>();
+        const QWidget *modal = QApplication::activeModalWidget();
+        const QStringList lines {
+            QStringLiteral("active %1").arg(nameOf(QApplication::activeWindow())),
+            QStringLiteral("modal %1").arg(nameOf(modal)),
+            QStringLiteral("focus %1").arg(nameOf(QApplication::focusWidget())),
+            QStringLiteral("underKeyboard %1")
+                .arg(nameOf(modal && modal->frameGeometry().intersects(keyboard.frameGeometry())
+                                ? modal
+                                : nullptr)),
+            QStringLiteral("lineEdit %1|%2").arg(lineEdit->text()).arg(lineEdit->cursorPosition()),
+            QStringLiteral("table %1 editing=%2")
+                .arg(cells.join(QLatin1Char('|')))
+                .arg(editor && editor->isVisible() ? 1 : 0),
+            QStringLiteral("dateTime %1").arg(dateTime->text()),
+            QStringLiteral("combo %1 items=%2")
+                .arg(combo->currentText(), items.join(QLatin1Char('|'))),
+            QStringLiteral("saves %1").arg(saves),
+            QStringLiteral("okClicks %1").arg(okClicks),
+            QStringLiteral("spaceClicks %1").arg(spaceClicks),
+            QStringLiteral("done %1").arg(host.closeRequests),
+            QStringLiteral("asked %1").arg(asked),
+        };
+        for (const QString &line : lines)
+            say(QStringLiteral("state ") + line);
+    };
+
+    auto command = [&](const QString &line) {
+        const QString name = line.section(QLatin1Char(' '), 1);
+        if (line == QLatin1String("geometry")) {
+            for (const QToolButton *key : keyboard.findChildren<QToolButton *>()) {
+                if (!key->isVisible())
+                    continue;
+                const QPoint centre = key->mapToGlobal(key->rect().center());
+                say(QStringLiteral("key %1 %2 %3")
+                        .arg(key->objectName())
+                        .arg(centre.x())
+                        .arg(centre.y()));
+            }
+            say(QStringLiteral("window host %1").arg(host.winId()));
+            say(QStringLiteral("window keyboard %1").arg(keyboard.winId()));
+        } else if (line == QLatin1String("reset")) {
+            reset();
+        } else if (line.startsWith(QLatin1String("focus "))) {
+            if (name == QLatin1String("table")) {
+                table->setFocus();
+                table->setCurrentCell(0, 0);
+                table->editItem(table->item(0, 0));
+            } else if (QWidget *widget = host.findChild<QWidget *>(name)) {
+                widget->setFocus(Qt::OtherFocusReason);
+                // What a Tab into them would select.
+                if (widget == dateTime)
+                    dateTime->setSelectedSection(QDateTimeEdit::YearSection);
+                if (widget == combo)
+                    combo->lineEdit()->selectAll();
+            }
+        } else if (line == QLatin1String("state")) {
+            state();
+        } else if (line == QLatin1String("quit")) {
+            QCoreApplication::exit(0);
+        }
+        say(QStringLiteral("end"));
+        std::fflush(stdout);
+    };
+
+    // Commands keep coming while a dialog runs its own loop.
+    QByteArray pending;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            input.setEnabled(false);
+            QCoreApplication::exit(n < 0 ? 1 : 0);
+            return;
+        }
+        pending.append(buffer, int(n));
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            command(line);
+        }
+    });
+    say(QStringLiteral("ready"));
+    std::fflush(stdout);
+    return app.exec();
+}

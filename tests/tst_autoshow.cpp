@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "buttonnumber.h"
+#include "rig.h"
 #include "tapomat.h"
 #include "tapomatautoshow.h"
 
@@ -15,13 +16,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -92,14 +91,16 @@ QRect globalCursor(const QWidget *field)
     return QRect(field->mapToGlobal(cursor.topLeft()), cursor.size());
 }
 
-// A target window with a widget of every kind the keyboard meets, a window-modal dialog and
-// an application-modal one, another plain window, the keyboard and its helper. Counts the
-// keyboard's shows and hides.
-class Rig : public QObject
+// The rig's host as a target window with a widget of every kind the keyboard meets (the
+// recorder one more that takes no text), a window-modal dialog and an application-modal one,
+// another plain window, the keyboard and its helper. Counts the keyboard's shows and hides.
+class FocusFixture : public QObject, public Rig
 {
 public:
-    explicit Rig(bool anyWindow = false)
+    explicit FocusFixture(bool anyWindow = false)
     {
+        build();
+        QWidget &window = *host;
         window.setObjectName(QStringLiteral("window"));
         new QVBoxLayout(&window);
         addField(&window, new QLineEdit, "lineEdit");
@@ -134,6 +135,7 @@ public:
         addField(&window, combo, "combo");
         addField(&window, new QPushButton(QStringLiteral("button")), "button");
         addField(&window, new QCheckBox(QStringLiteral("check")), "checkBox");
+        addField(&window, recorder, "recorder");
 
         modal = new QDialog(&window);
         modal->setWindowModality(Qt::WindowModal);
@@ -151,32 +153,33 @@ public:
 
         // Where the focus goes when the window is first activated.
         widget(QStringLiteral("button"))->setFocus();
-        keyboard = new Tapomat(&window);
-        counted = keyboard;
+        counted = keyboard.get();
         counted->installEventFilter(this);
-        autoShow.reset(new TapomatAutoShow(keyboard, anyWindow ? nullptr : &window));
+        autoShow.reset(new TapomatAutoShow(keyboard.get(), anyWindow ? nullptr : &window));
     }
 
-    ~Rig() override
+    ~FocusFixture() override
     {
         autoShow.reset();
-        delete keyboard.data();
+        keyboard.reset();
     }
 
+    QWidget *window() const
+    {
+        return host.get();
+    }
     QWidget *widget(const QString &name)
     {
-        for (QWidget *top : QList<QWidget *> { &window, &appModal, &other }) {
+        for (QWidget *top : QList<QWidget *> { window(), &appModal, &other }) {
             if (auto *found = top->findChild<QWidget *>(name))
                 return found;
         }
         return nullptr;
     }
 
-    QWidget window;
     QDialog *modal;
     QDialog appModal;
     QWidget other;
-    QPointer<Tapomat> keyboard;
     std::unique_ptr<TapomatAutoShow> autoShow;
     int shows = 0;
     int hides = 0;
@@ -324,9 +327,9 @@ void tst_AutoShow::focusSequence()
     const QStringList list = steps.split(QLatin1Char(' '));
     QCOMPARE(list.size(), visible.size());
 
-    Rig rig(anyWindow);
+    FocusFixture rig(anyWindow);
     QVERIFY(rig.autoShow->isActive());
-    QVERIFY(activate(&rig.window));
+    QVERIFY(activate(rig.window()));
     auto *combo = static_cast<QComboBox *>(rig.widget(QStringLiteral("editableCombo")));
     bool wasVisible = false;
     int shows = 0;
@@ -334,13 +337,13 @@ void tst_AutoShow::focusSequence()
     for (int i = 0; i < list.size(); ++i) {
         const QString &step = list.at(i);
         if (step == QLatin1String("!hide")) {
-            rig.window.hide();
+            rig.window()->hide();
         } else if (step == QLatin1String("!close")) {
-            rig.window.close();
+            rig.window()->close();
         } else if (step == QLatin1String("!show")) {
-            QVERIFY(activate(&rig.window));
+            QVERIFY(activate(rig.window()));
         } else if (step == QLatin1String("!joy")) {
-            if (!pressKeyboardButton(rig.keyboard))
+            if (!pressKeyboardButton(rig.keyboard.get()))
                 QSKIP("This keyboard has no joyevent slot");
         } else if (step == QLatin1String("!hostHide")) {
             rig.keyboard->hide();
@@ -381,10 +384,12 @@ void tst_AutoShow::focusSequence()
 
 void tst_AutoShow::focusedFieldAtStart()
 {
-    QWidget window;
+    Rig plain;
+    plain.build();
+    QWidget &window = *plain.host;
+    Tapomat &keyboard = *plain.keyboard;
     auto *edit = new QLineEdit(&window);
     QVERIFY(focus(edit));
-    Tapomat keyboard(&window);
     TapomatAutoShow autoShow(&keyboard, &window);
     QVERIFY(keyboard.isVisible());
     QVERIFY(!keyboard.frameGeometry().intersects(globalRect(edit)));
@@ -392,29 +397,31 @@ void tst_AutoShow::focusedFieldAtStart()
 
 void tst_AutoShow::keyboardDeleted()
 {
-    Rig rig;
+    FocusFixture rig;
     QVERIFY(focus(rig.widget(QStringLiteral("lineEdit"))));
     QVERIFY(rig.keyboard->isVisible());
-    delete rig.keyboard.data();
+    rig.keyboard.reset();
     QVERIFY(!rig.autoShow->isActive());
     QVERIFY(!rig.autoShow->keyboard());
     QVERIFY(focus(rig.widget(QStringLiteral("button"))));
     QVERIFY(focus(rig.widget(QStringLiteral("lineEdit2"))));
-    rig.window.hide();
+    rig.window()->hide();
     settle();
 }
 
 void tst_AutoShow::targetDeleted()
 {
-    Rig rig;
-    auto *window = new QWidget;
+    FocusFixture rig;
+    Rig target;
+    target.build();
+    QWidget *window = target.host.get();
+    Tapomat &keyboard = *target.keyboard;
     auto *edit = new QLineEdit(window);
-    Tapomat keyboard(window);
     TapomatAutoShow autoShow(&keyboard, window);
     QVERIFY(focus(edit));
     QVERIFY(keyboard.isVisible());
     // Its field goes with the window, and so does the keyboard.
-    delete window;
+    target.host.reset();
     settle();
     QVERIFY(!keyboard.isVisible());
     QVERIFY(!autoShow.isActive());
@@ -437,9 +444,11 @@ void tst_AutoShow::fieldDeleted_data()
 
 void tst_AutoShow::fieldDeleted()
 {
-    QWidget window;
+    Rig plain;
+    plain.build();
+    QWidget &window = *plain.host;
+    Tapomat &keyboard = *plain.keyboard;
     auto *edit = new QLineEdit(&window);
-    Tapomat keyboard(&window);
     TapomatAutoShow autoShow(&keyboard, &window);
     QVERIFY(focus(edit));
     QVERIFY(keyboard.isVisible());
@@ -458,7 +467,7 @@ void tst_AutoShow::fieldDeleted()
 
 void tst_AutoShow::helperDeleted()
 {
-    Rig rig;
+    FocusFixture rig;
     QVERIFY(focus(rig.widget(QStringLiteral("lineEdit"))));
     rig.autoShow.reset();
     QVERIFY(focus(rig.widget(QStringLiteral("button"))));
@@ -472,8 +481,8 @@ void tst_AutoShow::helperDeleted()
 
 void tst_AutoShow::twoHelpersOnOneKeyboard()
 {
-    Rig rig;
-    auto second = std::make_unique<TapomatAutoShow>(rig.keyboard, &rig.window);
+    FocusFixture rig;
+    auto second = std::make_unique<TapomatAutoShow>(rig.keyboard.get(), rig.window());
     QVERIFY(rig.autoShow->isActive());
     QVERIFY(!second->isActive());
     QWidget *lineEdit = rig.widget(QStringLiteral("lineEdit"));
@@ -496,7 +505,7 @@ void tst_AutoShow::twoHelpersOnOneKeyboard()
     QCOMPARE(rig.shows, 3);
     QCOMPARE(rig.hides, 2);
     // And the later of the two waiting ones takes over from the second in turn.
-    TapomatAutoShow third(rig.keyboard, &rig.window);
+    TapomatAutoShow third(rig.keyboard.get(), rig.window());
     QVERIFY(!third.isActive());
     second.reset();
     QVERIFY(third.isActive());
@@ -504,7 +513,7 @@ void tst_AutoShow::twoHelpersOnOneKeyboard()
 
 void tst_AutoShow::fontDialogIsTheKeyboards()
 {
-    Rig rig;
+    FocusFixture rig;
     auto *fontKey = rig.keyboard->findChild<QToolButton *>(QStringLiteral("btnXTKU"));
     if (!fontKey)
         QSKIP("This keyboard has no font key");
@@ -514,10 +523,8 @@ void tst_AutoShow::fontDialogIsTheKeyboards()
     QString focusInDialog;
     bool visibleDuring = false;
     QRect frameDuring;
-    QTimer::singleShot(0, this, [&] {
-        auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    DialogCloser closer;
+    closer.closeNext<QFontDialog>(DialogCloser::Reject, [&](QFontDialog *dialog) {
         if (activate(dialog)) {
             // The size field; the others pass the focus to their lists.
             for (QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
@@ -535,7 +542,6 @@ void tst_AutoShow::fontDialogIsTheKeyboards()
             settle();
             visibleDuring = visibleDuring && rig.keyboard->isVisible();
         }
-        dialog->reject();
     });
     fontKey->click();
     settle();
@@ -549,7 +555,7 @@ void tst_AutoShow::fontDialogIsTheKeyboards()
 
 void tst_AutoShow::keyNotFoundBoxIsTheKeyboards()
 {
-    Rig rig;
+    FocusFixture rig;
     QVERIFY(focus(rig.widget(QStringLiteral("lineEdit"))));
     QToolButton *key = rig.keyboard->findChild<QToolButton *>(QStringLiteral("btnA"));
     QVERIFY(key);
@@ -557,16 +563,13 @@ void tst_AutoShow::keyNotFoundBoxIsTheKeyboards()
 
     bool sawBox = false;
     bool visibleDuring = false;
-    QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    DialogCloser closer;
+    closer.closeNext<QMessageBox>(DialogCloser::Accept, [&](QMessageBox *box) {
         sawBox = true;
         if (activate(box) && box->defaultButton())
             box->defaultButton()->setFocus(Qt::OtherFocusReason);
         settle();
         visibleDuring = rig.keyboard->isVisible();
-        box->accept();
     });
     key->click();
     settle();
@@ -578,20 +581,21 @@ void tst_AutoShow::keyNotFoundBoxIsTheKeyboards()
 
 void tst_AutoShow::hostDialogOpenedByAKeyIsServed()
 {
-    Rig rig;
+    FocusFixture rig;
     auto *edit = static_cast<QLineEdit *>(rig.widget(QStringLiteral("lineEdit")));
     QVERIFY(focus(edit));
-    QToolButton *returnKey = keyWithCode(rig.keyboard, Qt::Key_Return);
+    QToolButton *returnKey = keyWithCode(rig.keyboard.get(), Qt::Key_Return);
     QVERIFY(returnKey);
 
     // The host asks for a name when Return is typed; its field is served like any other.
     QRect dialogField;
     QRect frameDuring;
     bool visibleDuring = false;
+    DialogCloser closer;
     connect(edit, &QLineEdit::returnPressed, this, [&] {
-        QInputDialog dialog(&rig.window);
+        QInputDialog dialog(rig.window());
         dialog.setWindowModality(Qt::ApplicationModal);
-        QTimer::singleShot(0, this, [&] {
+        closer.closeNext<QInputDialog>(DialogCloser::Reject, [&](QInputDialog *) {
             if (!activate(&dialog))
                 return;
             if (auto *field = dialog.findChild<QLineEdit *>()) {
@@ -601,10 +605,9 @@ void tst_AutoShow::hostDialogOpenedByAKeyIsServed()
             }
             visibleDuring = rig.keyboard->isVisible();
             frameDuring = rig.keyboard->frameGeometry();
-            dialog.reject();
         });
         // Right over the dialog's field: the keyboard must move away from there.
-        const QRect available = rig.window.screen()->availableGeometry();
+        const QRect available = rig.window()->screen()->availableGeometry();
         rig.keyboard->move(available.center() - rig.keyboard->rect().center());
         dialog.exec();
     });
@@ -703,7 +706,10 @@ void tst_AutoShow::placedOnScreen()
     const QList<QScreen *> screens = QGuiApplication::screens();
     for (QScreen *screen : screens) {
         const QRect available = screen->availableGeometry();
-        QWidget window;
+        Rig plain;
+        plain.build();
+        QWidget &window = *plain.host;
+        Tapomat &keyboard = *plain.keyboard;
         window.setWindowTitle(screen->name());
         // The frame's corner at the free area's: offscreen frames are a few pixels wide.
         window.move(available.topLeft());
@@ -714,7 +720,6 @@ void tst_AutoShow::placedOnScreen()
         field->setGeometry(int(where.x() * (window.width() - fieldSize.width())),
                            int(where.y() * (window.height() - fieldSize.height())),
                            fieldSize.width(), fieldSize.height());
-        Tapomat keyboard(&window);
         TapomatAutoShow autoShow(&keyboard, &window);
         QVERIFY(focus(field));
         QTRY_VERIFY(keyboard.isVisible());
@@ -764,7 +769,10 @@ void tst_AutoShow::fieldInScrollArea()
     // A text edit far taller than the screen, in a scroll area at the top of the window: what
     // shows of it, not all of it, is what the keyboard keeps clear of.
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    QWidget window;
+    Rig plain;
+    plain.build();
+    QWidget &window = *plain.host;
+    Tapomat &keyboard = *plain.keyboard;
     window.move(available.topLeft());
     window.resize(400, available.height() / 3);
     auto *area = new QScrollArea(&window);
@@ -774,7 +782,6 @@ void tst_AutoShow::fieldInScrollArea()
     auto *field = new QTextEdit(content);
     field->setGeometry(0, 40, 380, 2 * available.height());
     area->setWidget(content);
-    Tapomat keyboard(&window);
     TapomatAutoShow autoShow(&keyboard, &window);
     // Laid out first: the scroll bars come and go while the window first shows.
     window.show();
@@ -790,7 +797,7 @@ void tst_AutoShow::fieldInScrollArea()
 
 void tst_AutoShow::movedKeyboardStaysForTheSameField()
 {
-    Rig rig;
+    FocusFixture rig;
     QWidget *lineEdit = rig.widget(QStringLiteral("lineEdit"));
     QVERIFY(focus(lineEdit));
     const QPoint moved = rig.keyboard->pos() + QPoint(7, 9);
@@ -821,12 +828,14 @@ void tst_AutoShow::resizedKeyboardPlacedAgain()
 {
     // A field low on the screen: the keyboard goes above it, and grows down onto it.
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    QWidget window;
+    Rig plain;
+    plain.build();
+    QWidget &window = *plain.host;
+    Tapomat &keyboard = *plain.keyboard;
     window.move(available.topLeft());
     window.resize(available.size() - QSize(8, 8));
     auto *field = new QLineEdit(&window);
     field->setGeometry(10, window.height() - 40, 200, 30);
-    Tapomat keyboard(&window);
     TapomatAutoShow autoShow(&keyboard, &window);
     QVERIFY(focus(field));
     QTRY_VERIFY(keyboard.isVisible());
@@ -844,11 +853,13 @@ void tst_AutoShow::resizedKeyboardPlacedAgain()
 void tst_AutoShow::shownAgainForAMovedField()
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    QWidget window;
+    Rig plain;
+    plain.build();
+    QWidget &window = *plain.host;
+    Tapomat &keyboard = *plain.keyboard;
     window.move(available.topLeft());
     auto *field = new QLineEdit(&window);
     window.resize(field->sizeHint() + QSize(20, 20));
-    Tapomat keyboard(&window);
     TapomatAutoShow autoShow(&keyboard, &window);
     QVERIFY(focus(field));
     QTRY_VERIFY(keyboard.isVisible());

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
+#include "rig.h"
 #include "tapomat.h"
-
-#include <functional>
 
 #include <QAbstractSlider>
 #include <QAction>
@@ -10,8 +9,6 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -27,45 +24,29 @@ static void tap(QWidget *widget)
                       widget->mapTo(window, widget->rect().center()));
 }
 
-// Runs work once a modal dialog shows, from inside its loop; a tap delivers the events posted
-// before it, so a single-shot timer would fire too early.
-static void whenModal(QObject *context, std::function<void(QWidget *)> work)
-{
-    auto *poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, work] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            poll->deleteLater();
-            poll->stop();
-            work(modal);
-        }
-    });
-    poll->start(10);
-}
-
 static bool activate(QWidget *window)
 {
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
 }
 
-// A host window whose line edit has the focus, its keyboard, and a plain tool window standing
-// beside the keyboard: what a modal dialog blocks the bystander shows.
-struct Desk
+// The rig's host with a line edit that has the focus, its keyboard, and a plain tool window
+// standing beside the keyboard: what a modal dialog blocks the bystander shows. The recorder
+// stays unused; these cases read what a line edit made of the keys.
+struct Desk : Rig
 {
-    QWidget host;
     QLineEdit *edit;
-    Tapomat keyboard;
     QWidget bystander;
     QToolButton *toggle;
 
     Desk()
-        : edit(new QLineEdit(&host))
-        , keyboard(&host)
-        , toggle(new QToolButton(&bystander))
+        : toggle(new QToolButton(&bystander))
     {
-        (new QVBoxLayout(&host))->addWidget(edit);
-        host.setGeometry(20, 20, 300, 200);
-        keyboard.move(20, 300);
+        build();
+        edit = new QLineEdit(host.get());
+        (new QVBoxLayout(host.get()))->addWidget(edit);
+        host->setGeometry(20, 20, 300, 200);
+        keyboard->move(20, 300);
         bystander.setWindowFlags(Qt::Tool);
         bystander.setGeometry(400, 20, 60, 60);
         toggle->setCheckable(true);
@@ -75,25 +56,25 @@ struct Desk
     // window it shows, whatever it asks for, so the host is made active again after the others.
     bool show(bool withKeyboard = true)
     {
-        host.show();
-        if (withKeyboard && !showKeyboard())
+        if (!ready(edit) || (withKeyboard && !showWindows()))
             return false;
-        edit->setFocus();
-        return activate(&host) && QApplication::focusWidget() == edit;
+        return activate(host.get()) && QApplication::focusWidget() == edit;
     }
 
-    bool showKeyboard()
+    // Shows the keyboard and the bystander.
+    bool showWindows()
     {
-        keyboard.show();
+        keyboard->show();
         bystander.show();
-        return QTest::qWaitForWindowExposed(&keyboard) && QTest::qWaitForWindowExposed(&bystander);
+        return QTest::qWaitForWindowExposed(keyboard.get())
+            && QTest::qWaitForWindowExposed(&bystander);
     }
 
     // Whether a tap reaches the bystander, putting it back as it was.
     bool bystanderReachable()
     {
         const bool before = toggle->isChecked();
-        tap(toggle);
+        ::tap(toggle);
         const bool reached = toggle->isChecked() != before;
         toggle->setChecked(before);
         return reached;
@@ -146,8 +127,9 @@ private slots:
 
 void tst_Windows::windowKind()
 {
-    QWidget host;
-    Tapomat keyboard(&host);
+    Rig rig;
+    rig.build();
+    Tapomat &keyboard = *rig.keyboard;
     QVERIFY(keyboard.isWindow());
     QVERIFY(!keyboard.parentWidget());
     QCOMPARE(keyboard.windowType(), Qt::Tool);
@@ -185,7 +167,7 @@ void tst_Windows::pointerKeepsFocus()
     QFETCH(QString, name);
     Desk desk;
     QVERIFY(desk.show());
-    QWidget *widget = desk.keyboard.findChild<QWidget *>(name);
+    QWidget *widget = desk.keyboard->findChild<QWidget *>(name);
     QVERIFY(widget);
     if (!widget->isVisible())
         QSKIP("This keyboard does not show it");
@@ -195,9 +177,9 @@ void tst_Windows::pointerKeepsFocus()
     const int value = slider ? slider->value() : 0;
 
     tap(widget);
-    QCOMPARE(QApplication::activeWindow(), &desk.host);
+    QCOMPARE(QApplication::activeWindow(), desk.host.get());
     QCOMPARE(QApplication::focusWidget(), desk.edit);
-    QVERIFY(!desk.keyboard.focusWidget());
+    QVERIFY(!desk.keyboard->focusWidget());
     // And the pointer worked it.
     if (slider)
         QVERIFY(slider->value() != value);
@@ -226,24 +208,24 @@ void tst_Windows::modalDialog()
     QFETCH(bool, keyboardFirst);
     Desk desk;
     QVERIFY(desk.show(keyboardFirst));
-    EditDialog modal(parented ? &desk.host : nullptr, modality);
+    EditDialog modal(parented ? desk.host.get() : nullptr, modality);
     QVERIFY(modal.show());
     if (!keyboardFirst)
-        QVERIFY(desk.showKeyboard());
+        QVERIFY(desk.showWindows());
 
     QCOMPARE(desk.bystanderReachable(), modality != Qt::ApplicationModal);
-    tap(desk.keyboard.btnA);
-    tap(desk.keyboard.btnShiftLeft);
-    tap(desk.keyboard.btnB);
+    tap(desk.keyboard->btnA);
+    tap(desk.keyboard->btnShiftLeft);
+    tap(desk.keyboard->btnB);
     QCOMPARE(modal.edit->text(), QStringLiteral("aB"));
     QCOMPARE(desk.edit->text(), QString());
 
     modal.dialog.hide();
     QVERIFY(desk.bystanderReachable());
-    QVERIFY(activate(&desk.host));
-    tap(desk.keyboard.btnC);
+    QVERIFY(activate(desk.host.get()));
+    tap(desk.keyboard->btnC);
     QCOMPARE(desk.edit->text(), QStringLiteral("c"));
-    QCOMPARE(desk.keyboard.windowHandle()->transientParent(), nullptr);
+    QCOMPARE(desk.keyboard->windowHandle()->transientParent(), nullptr);
 }
 
 void tst_Windows::nestedModals_data()
@@ -261,28 +243,28 @@ void tst_Windows::nestedModals()
     QFETCH(Qt::WindowModality, modality);
     Desk desk;
     QVERIFY(desk.show());
-    EditDialog first(&desk.host);
+    EditDialog first(desk.host.get());
     QVERIFY(first.show());
-    tap(desk.keyboard.btnA);
-    EditDialog second(onFirst ? &first.dialog : &desk.host, modality);
+    tap(desk.keyboard->btnA);
+    EditDialog second(onFirst ? &first.dialog : desk.host.get(), modality);
     QVERIFY(second.show());
-    tap(desk.keyboard.btnB);
+    tap(desk.keyboard->btnB);
     QVERIFY(!desk.bystanderReachable());
 
     // Closing the topmost one leaves the keyboard to the one below, however they are related.
     second.dialog.hide();
     QVERIFY(activate(&first.dialog));
-    tap(desk.keyboard.btnC);
+    tap(desk.keyboard->btnC);
     QVERIFY(!desk.bystanderReachable());
     first.dialog.hide();
-    QVERIFY(activate(&desk.host));
-    tap(desk.keyboard.btnD);
+    QVERIFY(activate(desk.host.get()));
+    tap(desk.keyboard->btnD);
 
     QCOMPARE(first.edit->text(), QStringLiteral("ac"));
     QCOMPARE(second.edit->text(), QStringLiteral("b"));
     QCOMPARE(desk.edit->text(), QStringLiteral("d"));
     QVERIFY(desk.bystanderReachable());
-    QCOMPARE(desk.keyboard.windowHandle()->transientParent(), nullptr);
+    QCOMPARE(desk.keyboard->windowHandle()->transientParent(), nullptr);
 }
 
 // A key whose shortcut opens an input dialog in a nested loop, as a host's F2 may: the
@@ -293,34 +275,29 @@ void tst_Windows::dialogFromKeyboardTap()
     QVERIFY(desk.show());
     QString entered;
     bool accepted = false;
-    auto *ask = new QAction(&desk.host);
+    auto *ask = new QAction(desk.host.get());
     ask->setShortcut(QKeySequence(Qt::Key_F2));
-    desk.host.addAction(ask);
-    connect(ask, &QAction::triggered, &desk.host, [&] {
-        entered = QInputDialog::getText(&desk.host, QString(), QStringLiteral("Name"),
+    desk.host->addAction(ask);
+    connect(ask, &QAction::triggered, desk.host.get(), [&] {
+        entered = QInputDialog::getText(desk.host.get(), QString(), QStringLiteral("Name"),
                                         QLineEdit::Normal, QString(), &accepted);
     });
     bool asked = false;
-    whenModal(&desk.host, [&](QWidget *modal) {
-        asked = qobject_cast<QInputDialog *>(modal) != nullptr;
-        if (!asked) {
-            modal->close();
-            return;
-        }
-        tap(desk.keyboard.btnX);
-        tap(desk.keyboard.btnY);
-        tap(desk.keyboard.btnReturn);
-        // Whatever was typed, the test goes on.
-        if (QApplication::activeModalWidget() == modal)
-            modal->close();
+    // Whatever was typed, the closer closes the dialog if Return did not, and the test goes on.
+    DialogCloser closer;
+    closer.closeNext<QInputDialog>(DialogCloser::Reject, [&](QInputDialog *) {
+        asked = true;
+        tap(desk.keyboard->btnX);
+        tap(desk.keyboard->btnY);
+        tap(desk.keyboard->btnReturn);
     });
 
-    tap(desk.keyboard.btnF2);
+    tap(desk.keyboard->btnF2);
     QVERIFY(asked);
     QVERIFY(accepted);
     QCOMPARE(entered, QStringLiteral("xy"));
-    QVERIFY(activate(&desk.host));
-    tap(desk.keyboard.btnZ);
+    QVERIFY(activate(desk.host.get()));
+    tap(desk.keyboard->btnZ);
     QCOMPARE(desk.edit->text(), QStringLiteral("z"));
 }
 
@@ -334,27 +311,25 @@ void tst_Windows::deletedWhileLent_data()
 void tst_Windows::deletedWhileLent()
 {
     QFETCH(bool, dialogGoes);
-    QWidget host;
-    auto *edit = new QLineEdit(&host);
-    host.show();
-    edit->setFocus();
-    QPointer<Tapomat> keyboard = new Tapomat(&host);
-    keyboard->show();
-    QVERIFY(QTest::qWaitForWindowExposed(keyboard));
-    auto *modal = new EditDialog(&host);
+    Rig rig;
+    rig.build();
+    auto *edit = new QLineEdit(rig.host.get());
+    QVERIFY(rig.ready(edit));
+    rig.showKeyboard();
+    auto *modal = new EditDialog(rig.host.get());
     QVERIFY(modal->show());
-    tap(keyboard->btnA);
+    tap(rig.keyboard->btnA);
     QCOMPARE(modal->edit->text(), QStringLiteral("a"));
 
     if (dialogGoes) {
         delete modal;
-        QVERIFY(activate(&host));
-        tap(keyboard->btnB);
+        QVERIFY(activate(rig.host.get()));
+        tap(rig.keyboard->btnB);
         QCOMPARE(edit->text(), QStringLiteral("b"));
-        QCOMPARE(keyboard->windowHandle()->transientParent(), nullptr);
-        delete keyboard;
+        QCOMPARE(rig.keyboard->windowHandle()->transientParent(), nullptr);
+        rig.keyboard.reset();
     } else {
-        delete keyboard;
+        rig.keyboard.reset();
         modal->dialog.hide();
         delete modal;
     }
@@ -371,25 +346,20 @@ void tst_Windows::ownFontDialog()
     bool active = false;
     bool focused = false;
     bool shiftLatched = false;
-    whenModal(&desk.host, [&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFontDialog *>(modal);
-        opened = dialog != nullptr;
-        if (!dialog) {
-            modal->close();
-            return;
-        }
+    DialogCloser closer;
+    closer.closeNext<QFontDialog>(DialogCloser::Reject, [&](QFontDialog *dialog) {
+        opened = true;
         active = QTest::qWaitForWindowActive(dialog);
         focused = dialog->focusWidget() && QApplication::focusWidget() == dialog->focusWidget();
-        tap(desk.keyboard.btnShiftLeft);
-        shiftLatched = desk.keyboard.btnShiftLeft->isChecked();
-        dialog->reject();
+        tap(desk.keyboard->btnShiftLeft);
+        shiftLatched = desk.keyboard->btnShiftLeft->isChecked();
     });
-    tap(desk.keyboard.btnXTKU);
+    tap(desk.keyboard->btnXTKU);
     QVERIFY(opened);
     QVERIFY(active);
     QVERIFY(focused);
     QVERIFY(shiftLatched);
-    QCOMPARE(desk.keyboard.windowHandle()->transientParent(), nullptr);
+    QCOMPARE(desk.keyboard->windowHandle()->transientParent(), nullptr);
 }
 #endif
 

@@ -24,7 +24,8 @@ public:
     // children in target's window; pass the window for all of its fields) and in every modal
     // dialog of the application. A null target stands for the fields of every window of the
     // application except the keyboard's own. Neither is owned; once either is destroyed the
-    // helper stops and leaves the keyboard as it is. A field that already has the focus shows
+    // helper stops (a keyboard shown for a field of a destroyed target is hidden first, since
+    // the field went with it). A field that already has the focus shows
     // the keyboard at once. A keyboard that is not a window is shown and hidden, not moved.
     // Only the first helper made on a keyboard drives it; a later one waits and takes over,
     // without showing or moving the keyboard, when the earlier one is deleted.

@@ -5,7 +5,6 @@
 #include "keytap.h"
 #include "keywindow.h"
 #include "labelsets.h"
-#include "repeatguard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,7 +41,6 @@ Tapomat::Tapomat(QWidget *target)
     releaseKeys = { btnShiftLeft, btnShiftRight, btnCtrlLeft, btnAltLeft };
     KeyTap::mapKeys(buttons, mapper, this);
     click = new ClickSound(this);
-    new RepeatGuard(this);
 }
 
 Tapomat::~Tapomat()

@@ -5,7 +5,6 @@
 #include "keytap.h"
 #include "keywindow.h"
 #include "labelsets.h"
-#include "repeatguard.h"
 #include "screenshotfile.h"
 
 #include <QFontDialog>
@@ -59,7 +58,6 @@ Tapomat::Tapomat(QWidget *target)
     KeyTap::mapKeys(buttons, mapper, this);
     frameNumPad->setVisible(false);
     click = new ClickSound(this);
-    new RepeatGuard(this);
 }
 
 Tapomat::~Tapomat()
@@ -149,7 +147,7 @@ void Tapomat::on_btnXTKU_clicked()
     // A host may have deleted some of the keys; their members still point at them.
     const QList<QToolButton *> keys = findChildren<QToolButton *>();
     const QFont initial = keys.contains(btnU) ? btnU->font() : font();
-    RepeatGuard::stopRepeating(this);
+    KeyWindow::stopRepeating(this);
     const QFont chosen = QFontDialog::getFont(nullptr, initial, nullptr);
     if (!alive)
         return;

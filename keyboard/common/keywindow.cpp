@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "keywindow.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
@@ -25,11 +26,27 @@ KeyWindow::KeyWindow(QWidget *keyboard)
 
 KeyWindow::~KeyWindow() = default;
 
+void KeyWindow::stopRepeating(QWidget *keyboard)
+{
+    if (!keyboard)
+        return;
+    // setDown(false) stops the repeat timer, and the release that may still come finds the
+    // key up and clicks nothing.
+    const QList<QAbstractButton *> keys = keyboard->findChildren<QAbstractButton *>();
+    for (QAbstractButton *key : keys) {
+        if (key->isDown())
+            key->setDown(false);
+    }
+}
+
 bool KeyWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The keyboard is blocked when a modal window shows, and when it shows during one; a modal
     // window's Hide comes once it has left the application's list of modal windows.
-    if (watched == keyboard && event->type() == QEvent::WindowBlocked) {
+    if (watched == keyboard && event->type() == QEvent::Hide) {
+        stopRepeating(keyboard);
+    } else if (watched == keyboard && event->type() == QEvent::WindowBlocked) {
+        stopRepeating(keyboard);
         followTopModal();
     } else if (watched == lentTo) {
         if (event->type() == QEvent::Hide) {

@@ -9,7 +9,8 @@ class QWindow;
 class QWidget;
 
 // The window behaviour both keyboard builds share: the keyboard never takes the activation or
-// the focus from the window it types into, and stays usable while a modal dialog runs.
+// the focus from the window it types into, stays usable while a modal dialog runs, and lets
+// go of its held keys when the user can no longer reach them.
 class KeyWindow : public QObject
 {
     Q_OBJECT
@@ -17,9 +18,15 @@ public:
     // Makes keyboard, a parentless widget with its form set up, a Qt::Tool window that stays on
     // top, accepts no focus and shows without activating, whose widgets work by pointer only.
     // While the application shows modal dialogs, the topmost one does not block it, and the
-    // keyboard goes above each one that shows. Owned by keyboard.
+    // keyboard goes above each one that shows. A held key stops when the keyboard is hidden or
+    // blocked: its release would never come, and it would repeat until the keyboard is back.
+    // Owned by keyboard.
     explicit KeyWindow(QWidget *keyboard);
     ~KeyWindow() override;
+
+    // Lets go of every key of keyboard that is down, without a click; call it before the
+    // keyboard starts a modal loop of its own. A key that is not down is left as it is.
+    static void stopRepeating(QWidget *keyboard);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,15 +1,35 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tapomat.h"
 
-#include "clicksound.h"
-#include "keytap.h"
-#include "keywindow.h"
+#include "keyboardcore.h"
 #include "labelsets.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalMapper>
 #include <QToolButton>
+
+using namespace TapomatInternal;
+
+// What every file that includes this build's tapomat.h refers to, so that this file is linked
+// whenever the build is used, and the check below runs.
+extern "C" const char tapomat_demo_build = 1;
+// Defined by libTapomat; present only when a program links it too.
+extern "C" __attribute__((weak)) const char tapomat_library_build[];
+
+// libTapomat defines a class Tapomat of its own, with other members: a program that has both
+// would call one class's code on the other's objects. It stops before anything runs.
+[[maybe_unused]] static const bool oneBuild = [] {
+    if (!tapomat_library_build)
+        return true;
+    std::fputs("This program links both libTapomat and the demo's own keyboard build, which "
+               "define different classes named Tapomat; link one of them.\n",
+               stderr);
+    std::_Exit(EXIT_FAILURE);
+}();
 
 // A static library's resources are only linked in when something refers to them.
 static int registerResources()
@@ -21,32 +41,21 @@ static int registerResources()
 Tapomat::Tapomat(QWidget *target)
     : QWidget()
     , mapper(nullptr)
-    , click(nullptr)
-    , tapsInProgress(0)
 {
     static const int resources = registerResources();
     Q_UNUSED(resources);
     setupUi(this);
     resize(0, 0);
-    new KeyWindow(this);
+    core.reset(new KeyboardCore(this, KeyboardCore::LatinOnly));
     targetWidget = target;
     capsOn = shiftOn = ctrlOn = altOn = insertOn = false;
-    const QList<QToolButton *> keys = findChildren<QToolButton *>();
-    labels.reset(new LabelSets(keys));
     changeTextCaps(false);
-    labels->fitKeySizes(false);
-    mapper = new QSignalMapper(this);
+    mapper = core->mapKeys();
     sliderOpacity->setRange(20, 100);
-    buttons = keys;
-    releaseKeys = { btnShiftLeft, btnShiftRight, btnCtrlLeft, btnAltLeft };
-    KeyTap::mapKeys(buttons, mapper, this);
-    click = new ClickSound(this);
+    buttons = core->keys();
 }
 
-Tapomat::~Tapomat()
-{
-    KeyTap::disposeMapper(mapper, tapsInProgress > 0);
-}
+Tapomat::~Tapomat() = default;
 
 void Tapomat::setSoundEnabled(QString file)
 {
@@ -70,10 +79,7 @@ void Tapomat::setOpacity(int value)
 
 void Tapomat::on_btn_clicked(int btn)
 {
-    if (btn < 0 || btn >= buttons.size())
-        return;
-    KeyTap::run(this, tapsInProgress, click, soundFile, buttons.at(btn), targetWidget,
-                { ctrlOn, shiftOn, altOn, insertOn }, releaseKeys);
+    core->tap(btn, targetWidget, soundFile, { ctrlOn, shiftOn, altOn, insertOn });
 }
 
 void Tapomat::on_btnCaps_toggled(bool checked)
@@ -117,20 +123,19 @@ void Tapomat::on_btnPrint_clicked()
 
 void Tapomat::on_sliderOpacity_valueChanged(int value)
 {
-    opacity = float(120.0 - double(value)) / 100;
-    setWindowOpacity(opacity);
+    opacity = core->applyOpacity(value);
 }
 
 void Tapomat::changeTextShift(bool isShift)
 {
     changeTextCaps(!isShift);
-    labels->setSymbols(isShift);
-    labels->setDualPunctuation(isShift);
+    core->labels().setSymbols(isShift);
+    core->labels().setDualPunctuation(isShift);
 }
 
 void Tapomat::changeTextCaps(bool isCaps)
 {
-    labels->setLetters(false, isCaps);
+    core->labels().setLetters(false, isCaps);
 }
 
 bool Tapomat::checkNotTextKey(int keyId)

@@ -9,14 +9,20 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QVector>
 #include <QWidget>
 
-class ClickSound;
-class LabelSets;
-class QAbstractButton;
 class QSignalMapper;
 class QToolButton;
+
+namespace TapomatInternal {
+class KeyboardCore;
+}
+
+// Links this build's keyboard into every program that includes this header, so that one that
+// also links libTapomat stops at start with a message instead of mixing the two classes.
+extern "C" const char tapomat_demo_build;
+[[maybe_unused]] __attribute__((used)) static const char *const tapomatDemoBuild
+    = &tapomat_demo_build;
 
 // The demo's own keyboard: Latin only, a real Caps Lock key, full-word labels, a keypad with
 // Enter that shows from the start, and a Print key that copies the screen to the clipboard.
@@ -66,12 +72,8 @@ private:
     bool insertOn;
     QSignalMapper *mapper;
     QList<QToolButton *> buttons;
-    // The latch keys each tap lets go of; a host may delete any of them.
-    QVector<QPointer<QAbstractButton>> releaseKeys;
     QString soundFile;
-    ClickSound *click;
-    int tapsInProgress;
-    std::unique_ptr<LabelSets> labels;
+    std::unique_ptr<TapomatInternal::KeyboardCore> core;
 };
 
 #endif // TAPOMAT_H

@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QTime>
 
+namespace TapomatInternal {
+
 static const int lastSuffix = 999;
 
 QString screenshotFileName(const QString &dir, const QTime &time)
@@ -63,3 +65,5 @@ QString saveScreenshot(const QPixmap &shot, const QString &dir, const QTime &tim
     }
     return QString();
 }
+
+} // namespace TapomatInternal

@@ -7,6 +7,8 @@
 class QPixmap;
 class QTime;
 
+namespace TapomatInternal {
+
 // The file a screenshot taken at time goes to: dir + "/screenshot" + "hh.mm.ss.zzz" + ".png".
 // When that name is taken (by anything, a link that leads nowhere too), "-1", "-2", ... up to
 // "-999" goes before ".png", so no shot replaces another. Empty when dir is empty or every one
@@ -19,5 +21,7 @@ QString screenshotFileName(const QString &dir, const QTime &time);
 // written, or an empty string when nothing was saved: a null shot, an empty dir, a missing
 // or read-only one, a full card.
 QString saveScreenshot(const QPixmap &shot, const QString &dir, const QTime &time);
+
+} // namespace TapomatInternal
 
 #endif // SCREENSHOTFILE_H

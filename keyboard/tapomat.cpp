@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tapomat.h"
 
-#include "clicksound.h"
-#include "keytap.h"
+#include "keyboardcore.h"
 #include "keywindow.h"
 #include "labelsets.h"
 #include "screenshotfile.h"
@@ -11,6 +10,8 @@
 #include <QSignalMapper>
 #include <QTime>
 #include <QToolButton>
+
+using namespace TapomatInternal;
 
 // The character keys, in the order the font chooser gives them their font.
 static QToolButton *Ui_Tapomat::*const fontKeys[] = {
@@ -32,38 +33,29 @@ static QToolButton *Ui_Tapomat::*const fontKeys[] = {
     &Ui_Tapomat::btnN,        &Ui_Tapomat::btnM,
 };
 
+// Tells the demo's own keyboard build that this one is in the process too: both define the
+// class Tapomat, and a program that links both would mix them.
+extern "C" TAPOMAT_EXPORT const char tapomat_library_build[] = "libTapomat";
+
 Tapomat::Tapomat(QWidget *target)
     : QWidget()
     , mapper(nullptr)
-    , screenshotDir(QStringLiteral("/mnt/sd"))
-    , click(nullptr)
-    , tapsInProgress(0)
 {
     setupUi(this);
     // The top-level layout raises this to the smallest size the form allows.
     resize(0, 0);
-    new KeyWindow(this);
+    core.reset(new KeyboardCore(this, KeyboardCore::LatinAndRussian));
     targetWidget = target;
     capsOn = shiftOn = rusOn = ctrlOn = altOn = insertOn = false;
-    // Depth-first in creation order: the index of a key in this list is its mapping number.
-    const QList<QToolButton *> keys = findChildren<QToolButton *>();
-    labels.reset(new LabelSets(keys));
     changeTextCaps(false, false);
-    labels->fitKeySizes(true);
-    mapper = new QSignalMapper(this);
+    mapper = core->mapKeys();
     // Raises the slider from 0 to 20, which applies full opacity through the slot.
     sliderOpacity->setRange(20, 100);
-    buttons = keys;
-    releaseKeys = { btnShiftLeft, btnShiftRight, btnCtrlLeft, btnAltLeft };
-    KeyTap::mapKeys(buttons, mapper, this);
+    buttons = core->keys();
     frameNumPad->setVisible(false);
-    click = new ClickSound(this);
 }
 
-Tapomat::~Tapomat()
-{
-    KeyTap::disposeMapper(mapper, tapsInProgress > 0);
-}
+Tapomat::~Tapomat() = default;
 
 void Tapomat::setSoundEnabled(QString file)
 {
@@ -87,20 +79,17 @@ void Tapomat::setOpacity(int value)
 
 void Tapomat::setScreenshotDirectory(const QString &dir)
 {
-    screenshotDir = dir;
+    core->screenshotDir = dir;
 }
 
 QString Tapomat::screenshotDirectory() const
 {
-    return screenshotDir;
+    return core->screenshotDir;
 }
 
 void Tapomat::on_btn_clicked(int btn)
 {
-    if (btn < 0 || btn >= buttons.size())
-        return;
-    KeyTap::run(this, tapsInProgress, click, soundFile, buttons.at(btn), targetWidget,
-                { ctrlOn, shiftOn, altOn, insertOn }, releaseKeys);
+    core->tap(btn, targetWidget, soundFile, { ctrlOn, shiftOn, altOn, insertOn });
 }
 
 void Tapomat::on_btnCaps_toggled(bool checked)
@@ -156,7 +145,7 @@ void Tapomat::on_btnXTKU_clicked()
         if (left.contains(this->*key))
             (this->*key)->setFont(chosen);
     }
-    labels->fitKeySizes(true);
+    core->labels().fitKeySizes(true);
 }
 
 void Tapomat::on_btnPrint_clicked()
@@ -164,7 +153,7 @@ void Tapomat::on_btnPrint_clicked()
     screenshot = QPixmap();
     screenshot = KeyTap::grabScreen(this);
     // Failures are silent: without a card, or with a read-only one, the next tap tries again.
-    saveScreenshot(screenshot, screenshotDir, QTime::currentTime());
+    saveScreenshot(screenshot, core->screenshotDir, QTime::currentTime());
 }
 
 void Tapomat::joyevent(ButtonNumber button, bool state)
@@ -178,25 +167,24 @@ void Tapomat::joyevent(ButtonNumber button, bool state)
 
 void Tapomat::on_sliderOpacity_valueChanged(int value)
 {
-    opacity = float(120.0 - double(value)) / 100;
-    setWindowOpacity(opacity);
+    opacity = core->applyOpacity(value);
 }
 
 void Tapomat::changeTextShift(bool isShift)
 {
     changeTextCaps(!isShift, rusOn);
-    labels->setSymbols(isShift);
+    core->labels().setSymbols(isShift);
     if (!rusOn)
-        labels->setDualPunctuation(isShift);
+        core->labels().setDualPunctuation(isShift);
 }
 
 void Tapomat::changeTextCaps(bool isCaps, bool isRus)
 {
-    labels->setLetters(isRus, isCaps);
+    core->labels().setLetters(isRus, isCaps);
     if (isRus)
-        labels->setDualLetters(isCaps);
+        core->labels().setDualLetters(isCaps);
     else
-        labels->setDualPunctuation(shiftOn);
+        core->labels().setDualPunctuation(shiftOn);
 }
 
 bool Tapomat::checkNotTextKey(int keyId)

@@ -3,6 +3,7 @@
 #define TAPOMAT_H
 
 #include "buttonnumber.h"
+#include "tapomat_export.h"
 #include "ui_tapomat.h"
 
 #include <memory>
@@ -11,19 +12,19 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
-#include <QVector>
 #include <QWidget>
 
-class ClickSound;
-class LabelSets;
-class QAbstractButton;
 class QSignalMapper;
 class QToolButton;
+
+namespace TapomatInternal {
+class KeyboardCore;
+}
 
 // An on-screen keyboard: a top-level tool window whose key taps become key presses for the
 // focus widget of a target window. The form's widgets are public members, named after
 // their object names (btnEsc, sliderOpacity, frameNumPad, ...).
-class Tapomat : public QWidget, public Ui::Tapomat
+class TAPOMAT_EXPORT Tapomat : public QWidget, public Ui::Tapomat
 {
     Q_OBJECT
 public:
@@ -79,14 +80,9 @@ private:
     bool insertOn;
     QSignalMapper *mapper;
     QList<QToolButton *> buttons;
-    // The latch keys each tap lets go of; a host may delete any of them.
-    QVector<QPointer<QAbstractButton>> releaseKeys;
     QString soundFile;
     QPixmap screenshot;
-    QString screenshotDir;
-    ClickSound *click;
-    int tapsInProgress;
-    std::unique_ptr<LabelSets> labels;
+    std::unique_ptr<TapomatInternal::KeyboardCore> core;
 };
 
 #endif // TAPOMAT_H

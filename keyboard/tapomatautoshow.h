@@ -2,6 +2,8 @@
 #ifndef TAPOMATAUTOSHOW_H
 #define TAPOMATAUTOSHOW_H
 
+#include "tapomat_export.h"
+
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -16,7 +18,7 @@ class QWindow;
 // moves to anything else, placed each time so that it covers neither the field nor its
 // cursor. Works with any keyboard window (libTapomat's or the demo's Tapomat) through QWidget.
 //   auto *autoShow = new TapomatAutoShow(keyboard, window);
-class TapomatAutoShow : public QObject
+class TAPOMAT_EXPORT TapomatAutoShow : public QObject
 {
     Q_OBJECT
 public:

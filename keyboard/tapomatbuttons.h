@@ -3,6 +3,7 @@
 #define TAPOMATBUTTONS_H
 
 #include "buttonnumber.h"
+#include "tapomat_export.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -19,7 +20,7 @@ class QSocketNotifier;
 //   QObject::connect(buttons, SIGNAL(buttonEvent(ButtonNumber,bool)),
 //                    keyboard, SLOT(joyevent(ButtonNumber,bool)));
 // The constructor registers ButtonNumber as a metatype, so queued connections work as well.
-class TapomatButtons : public QObject
+class TAPOMAT_EXPORT TapomatButtons : public QObject
 {
     Q_OBJECT
 public:

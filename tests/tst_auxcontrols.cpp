@@ -21,6 +21,10 @@
 #include <QToolButton>
 #include <QtTest>
 
+using TapomatInternal::ClickSound;
+using TapomatInternal::saveScreenshot;
+using TapomatInternal::screenshotFileName;
+
 // Stands in for the device's input library, which reports its hardware buttons this way.
 class ButtonEmitter : public QObject
 {
@@ -116,15 +120,10 @@ QByteArray wave(quint32 claimed, int held)
     return bytes + QByteArray(held, '\x01');
 }
 
-// The source of the click's player, empty while it has none; read through the meta-object, as
-// the tests do not link Qt Multimedia.
+// The source of the click's player, empty while it has none.
 QUrl soundSource(const ClickSound *click)
 {
-    for (QObject *child : click->children()) {
-        if (child->inherits("QSoundEffect"))
-            return child->property("source").toUrl();
-    }
-    return QUrl();
+    return click->source();
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+using TapomatInternal::ClickSound;
+
 namespace {
 
 // The dialog's keyboard: a top-level window of its own, since the dialog is only its target.

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+using TapomatInternal::ClickSound;
+
 namespace {
 
 // The demo keyboard's keys in creation order, which is also the order the keyboard maps them

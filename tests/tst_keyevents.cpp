@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+using TapomatInternal::ClickSound;
+
 namespace {
 
 // Counts key presses delivered anywhere in the application.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "keytap.h"
 
-#include "clicksound.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -13,191 +11,150 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QSignalMapper>
-#include <QToolButton>
 #include <QVector>
 #include <QWidget>
 
+namespace TapomatInternal {
 namespace KeyTap {
 
-bool isNotTextKey(int keyId)
-{
-    switch (keyId) {
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Insert:
-    case Qt::Key_Delete:
-    case Qt::Key_Pause:
-    case Qt::Key_Print:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-        return true;
-    default:
-        return keyId >= Qt::Key_F1 && keyId <= Qt::Key_F12;
-    }
-}
-
-void mapKeys(const QList<QToolButton *> &keys, QSignalMapper *mapper, QObject *keyboard)
-{
-    for (int i = 0; i < keys.size(); ++i) {
-        QToolButton *key = keys.at(i);
-        // map(key), not map(): map() asks sender(), which walks the mapper's list of all
-        // 99 connected keys on every tap.
-        QObject::connect(key, &QAbstractButton::clicked, mapper,
-                         [mapper, key] { mapper->map(key); });
-        mapper->setMapping(key, i);
-    }
-    QObject::connect(mapper, SIGNAL(mappedInt(int)), keyboard, SLOT(on_btn_clicked(int)));
-}
-
-// The window whose focus widget gets the keys: while the application shows a modal dialog,
-// the topmost one, since the target behind it can be neither seen nor used.
-static QWidget *receiverFor(QWidget *target)
-{
-    QWidget *window = QApplication::activeModalWidget();
-    if (!window)
-        window = target;
-    return window ? window->focusWidget() : nullptr;
-}
-
-// A press and its release, as a hardware key gives them, both to the widget that had the
-// focus for the press. The receiver is looked up for every key: the previous one may have
-// moved the focus, closed a dialog or destroyed the target.
-static void sendKey(QWidget *target, int code, Qt::KeyboardModifiers modifiers, const QString &text,
-                    ushort count)
-{
-    const QPointer<QWidget> receiver = receiverFor(target);
-    if (!receiver)
-        return;
-    QKeyEvent press(QEvent::KeyPress, code, modifiers, text, false, count);
-    QCoreApplication::sendEvent(receiver, &press);
-    if (!receiver)
-        return;
-    QKeyEvent release(QEvent::KeyRelease, code, modifiers, text, false, count);
-    QCoreApplication::sendEvent(receiver, &release);
-}
-
-void tap(const QAbstractButton *key, QWidget *target, Latches latches, const ReleaseKeys &release)
-{
-    const QString name = key->accessibleName();
-    bool ok = false;
-    const int code = name.toInt(&ok, 16);
-    if (name.isEmpty() || !ok) {
-        // A held key would open one box per repetition.
-        const_cast<QAbstractButton *>(key)->setDown(false);
-        QMessageBox::information(nullptr, QString(), QStringLiteral("Key Not Found"),
-                                 QMessageBox::Ok, QMessageBox::NoButton);
-        return;
-    }
-    if (code == Qt::Key_Shift || code == Qt::Key_Control || code == Qt::Key_Alt
-        || code == Qt::Key_Print)
-        return;
-
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    ushort count = 1;
-    if (latches.ctrl) {
-        modifiers |= Qt::ControlModifier;
-        ++count;
-    }
-    if (latches.shift) {
-        modifiers |= Qt::ShiftModifier;
-        ++count;
-    }
-    if (latches.alt) {
-        modifiers |= Qt::AltModifier;
-        ++count;
-    }
-    if (code == Qt::Key_Insert && !latches.shift)
-        return;
-
-    QString text = key->text().trimmed();
-    bool textKey = false;
-    if (text == QLatin1String("&&"))
-        text = QStringLiteral("&");
-    else if (code == Qt::Key_Space)
-        text = QStringLiteral(" ");
-    else if (isNotTextKey(code))
-        text.clear();
-    else
-        textKey = true;
-    // Overwriting replaces the character under the cursor with the one typed; Backspace
-    // carries its label as text but inserts nothing.
-    const bool insertsCharacter = textKey && code < Qt::Key_Escape;
-
-    // A receiver may delete the keyboard, the target or a release button while it handles a
-    // key; whatever is gone is skipped, and the tap ends once the keyboard is.
-    const QPointer<const QAbstractButton> alive(key);
-    const QPointer<QWidget> host(target);
-    if (latches.insert && insertsCharacter)
-        sendKey(host, Qt::Key_Delete, Qt::NoModifier, QString(), 1);
-    if (alive)
-        sendKey(host, code, modifiers, text, count);
-    if (!alive)
-        return;
-    // A copy: the keyboard that owns the list may not outlive the loop.
-    const ReleaseKeys keys = release;
-    for (const QPointer<QAbstractButton> &button : keys) {
-        if (!button || !button->isChecked())
-            continue;
-        // setChecked() reads the button again after emitting toggled(); a host that deletes
-        // the keyboard from toggled(false) must find Qt done with the button by then.
-        {
-            const QSignalBlocker quiet(button.data());
-            button->setChecked(false);
+    bool isNotTextKey(int keyId)
+    {
+        switch (keyId) {
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Insert:
+        case Qt::Key_Delete:
+        case Qt::Key_Pause:
+        case Qt::Key_Print:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+            return true;
+        default:
+            return keyId >= Qt::Key_F1 && keyId <= Qt::Key_F12;
         }
-        emit button->toggled(false);
     }
-}
 
-void run(QObject *keyboard, int &taps, ClickSound *click, const QString &soundFile,
-         const QAbstractButton *key, QWidget *target, Latches latches, const ReleaseKeys &release)
-{
-    // A held key repeats from inside the modal loop its last tap started (a receiver asking
-    // a question): stop it there, as the user cannot let go of a key they cannot reach.
-    if (taps > 0 && key->isDown()) {
-        const_cast<QAbstractButton *>(key)->setDown(false);
-        return;
+    // The window whose focus widget gets the keys: while the application shows a modal dialog,
+    // the topmost one, since the target behind it can be neither seen nor used.
+    static QWidget *receiverFor(QWidget *target)
+    {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window)
+            window = target;
+        return window ? window->focusWidget() : nullptr;
     }
-    click->play(soundFile);
-    const QPointer<QObject> alive(keyboard);
-    ++taps;
-    tap(key, target, latches, release);
-    if (alive)
-        --taps;
-}
 
-void disposeMapper(QSignalMapper *mapper, bool tapRunning)
-{
-    if (!mapper)
-        return;
-    if (tapRunning) {
-        mapper->setParent(nullptr);
-        mapper->deleteLater();
-    } else {
-        delete mapper;
+    // A press and its release, as a hardware key gives them, both to the widget that had the
+    // focus for the press. The receiver is looked up for every key: the previous one may have
+    // moved the focus, closed a dialog or destroyed the target.
+    static void sendKey(QWidget *target, int code, Qt::KeyboardModifiers modifiers,
+                        const QString &text, ushort count)
+    {
+        const QPointer<QWidget> receiver = receiverFor(target);
+        if (!receiver)
+            return;
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text, false, count);
+        QCoreApplication::sendEvent(receiver, &press);
+        if (!receiver)
+            return;
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text, false, count);
+        QCoreApplication::sendEvent(receiver, &release);
     }
-}
 
-QPixmap grabScreen(const QWidget *keyboard)
-{
-    QScreen *screen = keyboard->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->grabWindow(0) : QPixmap();
-}
+    void tap(const QAbstractButton *key, QWidget *target, Latches latches,
+             const ReleaseKeys &release)
+    {
+        const QString name = key->accessibleName();
+        bool ok = false;
+        const int code = name.toInt(&ok, 16);
+        if (name.isEmpty() || !ok) {
+            // A held key would open one box per repetition.
+            const_cast<QAbstractButton *>(key)->setDown(false);
+            QMessageBox::information(nullptr, QString(), QStringLiteral("Key Not Found"),
+                                     QMessageBox::Ok, QMessageBox::NoButton);
+            return;
+        }
+        if (code == Qt::Key_Shift || code == Qt::Key_Control || code == Qt::Key_Alt
+            || code == Qt::Key_Print)
+            return;
+
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        ushort count = 1;
+        if (latches.ctrl) {
+            modifiers |= Qt::ControlModifier;
+            ++count;
+        }
+        if (latches.shift) {
+            modifiers |= Qt::ShiftModifier;
+            ++count;
+        }
+        if (latches.alt) {
+            modifiers |= Qt::AltModifier;
+            ++count;
+        }
+        if (code == Qt::Key_Insert && !latches.shift)
+            return;
+
+        QString text = key->text().trimmed();
+        bool textKey = false;
+        if (text == QLatin1String("&&"))
+            text = QStringLiteral("&");
+        else if (code == Qt::Key_Space)
+            text = QStringLiteral(" ");
+        else if (isNotTextKey(code))
+            text.clear();
+        else
+            textKey = true;
+        // Overwriting replaces the character under the cursor with the one typed; Backspace
+        // carries its label as text but inserts nothing.
+        const bool insertsCharacter = textKey && code < Qt::Key_Escape;
+
+        // A receiver may delete the keyboard, the target or a release button while it handles a
+        // key; whatever is gone is skipped, and the tap ends once the keyboard is.
+        const QPointer<const QAbstractButton> alive(key);
+        const QPointer<QWidget> host(target);
+        if (latches.insert && insertsCharacter)
+            sendKey(host, Qt::Key_Delete, Qt::NoModifier, QString(), 1);
+        if (alive)
+            sendKey(host, code, modifiers, text, count);
+        if (!alive)
+            return;
+        // A copy: the keyboard that owns the list may not outlive the loop.
+        const ReleaseKeys keys = release;
+        for (const QPointer<QAbstractButton> &button : keys) {
+            if (!button || !button->isChecked())
+                continue;
+            // setChecked() reads the button again after emitting toggled(); a host that deletes
+            // the keyboard from toggled(false) must find Qt done with the button by then.
+            {
+                const QSignalBlocker quiet(button.data());
+                button->setChecked(false);
+            }
+            emit button->toggled(false);
+        }
+    }
+
+    QPixmap grabScreen(const QWidget *keyboard)
+    {
+        QScreen *screen = keyboard->screen();
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        return screen ? screen->grabWindow(0) : QPixmap();
+    }
 
 } // namespace KeyTap
+} // namespace TapomatInternal

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace TapomatInternal {
+
 KeyWindow::KeyWindow(QWidget *keyboard)
     : QObject(keyboard)
     , keyboard(keyboard)
@@ -98,3 +100,5 @@ void KeyWindow::followTopModal()
     top->installEventFilter(this);
     connect(top, &QObject::destroyed, this, &KeyWindow::followTopModal);
 }
+
+} // namespace TapomatInternal

@@ -8,6 +8,8 @@
 class QWindow;
 class QWidget;
 
+namespace TapomatInternal {
+
 // The window behaviour both keyboard builds share: the keyboard never takes the activation or
 // the focus from the window it types into, stays usable while a modal dialog runs, and lets
 // go of its held keys when the user can no longer reach them.
@@ -43,5 +45,7 @@ private:
     // Whether the keyboard, shown when lent, goes above the dialog once that is on the screen.
     bool raisePending;
 };
+
+} // namespace TapomatInternal
 
 #endif // KEYWINDOW_H

@@ -8,149 +8,151 @@
 #include <QStringView>
 #include <QToolButton>
 
+namespace TapomatInternal {
+
 namespace {
 
-struct LetterRow
-{
-    const char *key;
-    const char16_t *latin, *latinUpper, *russian, *russianUpper;
-};
-
-struct DualRow
-{
-    const char *key;
-    const char16_t *plain, *shifted, *russian, *russianUpper;
-};
-
-struct SymbolRow
-{
-    const char *key;
-    const char16_t *plain, *shifted;
-};
-
-const LetterRow letterRows[] = {
-    { "btnQ", u"q", u"Q", u"й", u"Й" }, { "btnW", u"w", u"W", u"ц", u"Ц" },
-    { "btnE", u"e", u"E", u"у", u"У" }, { "btnR", u"r", u"R", u"к", u"К" },
-    { "btnT", u"t", u"T", u"е", u"Е" }, { "btnY", u"y", u"Y", u"н", u"Н" },
-    { "btnU", u"u", u"U", u"г", u"Г" }, { "btnI", u"i", u"I", u"ш", u"Ш" },
-    { "btnO", u"o", u"O", u"щ", u"Щ" }, { "btnP", u"p", u"P", u"з", u"З" },
-    { "btnA", u"a", u"A", u"ф", u"Ф" }, { "btnS", u"s", u"S", u"ы", u"Ы" },
-    { "btnD", u"d", u"D", u"в", u"В" }, { "btnF", u"f", u"F", u"а", u"А" },
-    { "btnG", u"g", u"G", u"п", u"П" }, { "btnH", u"h", u"H", u"р", u"Р" },
-    { "btnJ", u"j", u"J", u"о", u"О" }, { "btnK", u"k", u"K", u"л", u"Л" },
-    { "btnL", u"l", u"L", u"д", u"Д" }, { "btnZ", u"z", u"Z", u"я", u"Я" },
-    { "btnX", u"x", u"X", u"ч", u"Ч" }, { "btnC", u"c", u"C", u"с", u"С" },
-    { "btnV", u"v", u"V", u"м", u"М" }, { "btnB", u"b", u"B", u"и", u"И" },
-    { "btnN", u"n", u"N", u"т", u"Т" }, { "btnM", u"m", u"M", u"ь", u"Ь" },
-};
-
-const DualRow dualRows[] = {
-    { "btnTilt", u"`", u"~", u"ё", u"Ё" },        { "btnStartSquare", u"[", u"{", u"х", u"Х" },
-    { "btnCloseSquare", u"]", u"}", u"ъ", u"Ъ" }, { "btnSemiColon", u";", u":", u"ж", u"Ж" },
-    { "btnSp", u"'", u"\"", u"э", u"Э" },         { "btnComma", u",", u"<", u"б", u"Б" },
-    { "btnPeriod", u".", u">", u"ю", u"Ю" },
-};
-
-const SymbolRow symbolRows[] = {
-    { "btn1", u"1", u"!" },
-    { "btn2", u"2", u"@" },
-    { "btn3", u"3", u"#" },
-    { "btn4", u"4", u"$" },
-    { "btn5", u"5", u"%" },
-    { "btn6", u"6", u"^" },
-    // A lone '&' would mark a mnemonic; the tap turns "&&" back into "&".
-    { "btn7", u"7", u"&&" },
-    { "btn8", u"8", u"*" },
-    { "btn9", u"9", u"(" },
-    { "btn0", u"0", u")" },
-    { "btnHiphen", u"-", u"_" },
-    { "btnAssign", u"=", u"+" },
-    { "btnFwdSlash", u"\\", u"|" },
-    { "btnBcwdSlash", u"/", u"?" },
-};
-
-constexpr int letterCount = int(sizeof letterRows / sizeof *letterRows);
-constexpr int dualCount = int(sizeof dualRows / sizeof *dualRows);
-constexpr int symbolCount = int(sizeof symbolRows / sizeof *symbolRows);
-
-// The tables as QStrings, made once per process and shared by every keyboard.
-struct Labels
-{
-    enum Variant { Plain, Upper, Russian, RussianUpper };
-    QString letter[letterCount][4];
-    QString dual[dualCount][4];
-    QString symbol[symbolCount][2];
-    QHash<QString, int> letterIndex, dualIndex, symbolIndex;
-
-    Labels()
+    struct LetterRow
     {
-        for (int i = 0; i < letterCount; ++i) {
-            const LetterRow &r = letterRows[i];
-            fill(letter[i], { r.latin, r.latinUpper, r.russian, r.russianUpper });
-            letterIndex.insert(QLatin1String(r.key), i);
-        }
-        for (int i = 0; i < dualCount; ++i) {
-            const DualRow &r = dualRows[i];
-            fill(dual[i], { r.plain, r.shifted, r.russian, r.russianUpper });
-            dualIndex.insert(QLatin1String(r.key), i);
-        }
-        for (int i = 0; i < symbolCount; ++i) {
-            fill(symbol[i], { symbolRows[i].plain, symbolRows[i].shifted });
-            symbolIndex.insert(QLatin1String(symbolRows[i].key), i);
-        }
-    }
+        const char *key;
+        const char16_t *latin, *latinUpper, *russian, *russianUpper;
+    };
 
-private:
-    template<int N>
-    static void fill(QString (&variants)[N], std::initializer_list<const char16_t *> texts)
+    struct DualRow
     {
-        QString *out = variants;
-        for (const char16_t *text : texts)
-            *out++ = QStringView(text).toString();
+        const char *key;
+        const char16_t *plain, *shifted, *russian, *russianUpper;
+    };
+
+    struct SymbolRow
+    {
+        const char *key;
+        const char16_t *plain, *shifted;
+    };
+
+    const LetterRow letterRows[] = {
+        { "btnQ", u"q", u"Q", u"й", u"Й" }, { "btnW", u"w", u"W", u"ц", u"Ц" },
+        { "btnE", u"e", u"E", u"у", u"У" }, { "btnR", u"r", u"R", u"к", u"К" },
+        { "btnT", u"t", u"T", u"е", u"Е" }, { "btnY", u"y", u"Y", u"н", u"Н" },
+        { "btnU", u"u", u"U", u"г", u"Г" }, { "btnI", u"i", u"I", u"ш", u"Ш" },
+        { "btnO", u"o", u"O", u"щ", u"Щ" }, { "btnP", u"p", u"P", u"з", u"З" },
+        { "btnA", u"a", u"A", u"ф", u"Ф" }, { "btnS", u"s", u"S", u"ы", u"Ы" },
+        { "btnD", u"d", u"D", u"в", u"В" }, { "btnF", u"f", u"F", u"а", u"А" },
+        { "btnG", u"g", u"G", u"п", u"П" }, { "btnH", u"h", u"H", u"р", u"Р" },
+        { "btnJ", u"j", u"J", u"о", u"О" }, { "btnK", u"k", u"K", u"л", u"Л" },
+        { "btnL", u"l", u"L", u"д", u"Д" }, { "btnZ", u"z", u"Z", u"я", u"Я" },
+        { "btnX", u"x", u"X", u"ч", u"Ч" }, { "btnC", u"c", u"C", u"с", u"С" },
+        { "btnV", u"v", u"V", u"м", u"М" }, { "btnB", u"b", u"B", u"и", u"И" },
+        { "btnN", u"n", u"N", u"т", u"Т" }, { "btnM", u"m", u"M", u"ь", u"Ь" },
+    };
+
+    const DualRow dualRows[] = {
+        { "btnTilt", u"`", u"~", u"ё", u"Ё" },        { "btnStartSquare", u"[", u"{", u"х", u"Х" },
+        { "btnCloseSquare", u"]", u"}", u"ъ", u"Ъ" }, { "btnSemiColon", u";", u":", u"ж", u"Ж" },
+        { "btnSp", u"'", u"\"", u"э", u"Э" },         { "btnComma", u",", u"<", u"б", u"Б" },
+        { "btnPeriod", u".", u">", u"ю", u"Ю" },
+    };
+
+    const SymbolRow symbolRows[] = {
+        { "btn1", u"1", u"!" },
+        { "btn2", u"2", u"@" },
+        { "btn3", u"3", u"#" },
+        { "btn4", u"4", u"$" },
+        { "btn5", u"5", u"%" },
+        { "btn6", u"6", u"^" },
+        // A lone '&' would mark a mnemonic; the tap turns "&&" back into "&".
+        { "btn7", u"7", u"&&" },
+        { "btn8", u"8", u"*" },
+        { "btn9", u"9", u"(" },
+        { "btn0", u"0", u")" },
+        { "btnHiphen", u"-", u"_" },
+        { "btnAssign", u"=", u"+" },
+        { "btnFwdSlash", u"\\", u"|" },
+        { "btnBcwdSlash", u"/", u"?" },
+    };
+
+    constexpr int letterCount = int(sizeof letterRows / sizeof *letterRows);
+    constexpr int dualCount = int(sizeof dualRows / sizeof *dualRows);
+    constexpr int symbolCount = int(sizeof symbolRows / sizeof *symbolRows);
+
+    // The tables as QStrings, made once per process and shared by every keyboard.
+    struct Labels
+    {
+        enum Variant { Plain, Upper, Russian, RussianUpper };
+        QString letter[letterCount][4];
+        QString dual[dualCount][4];
+        QString symbol[symbolCount][2];
+        QHash<QString, int> letterIndex, dualIndex, symbolIndex;
+
+        Labels()
+        {
+            for (int i = 0; i < letterCount; ++i) {
+                const LetterRow &r = letterRows[i];
+                fill(letter[i], { r.latin, r.latinUpper, r.russian, r.russianUpper });
+                letterIndex.insert(QLatin1String(r.key), i);
+            }
+            for (int i = 0; i < dualCount; ++i) {
+                const DualRow &r = dualRows[i];
+                fill(dual[i], { r.plain, r.shifted, r.russian, r.russianUpper });
+                dualIndex.insert(QLatin1String(r.key), i);
+            }
+            for (int i = 0; i < symbolCount; ++i) {
+                fill(symbol[i], { symbolRows[i].plain, symbolRows[i].shifted });
+                symbolIndex.insert(QLatin1String(symbolRows[i].key), i);
+            }
+        }
+
+    private:
+        template<int N>
+        static void fill(QString (&variants)[N], std::initializer_list<const char16_t *> texts)
+        {
+            QString *out = variants;
+            for (const char16_t *text : texts)
+                *out++ = QStringView(text).toString();
+        }
+    };
+
+    const Labels &labels()
+    {
+        static const Labels table;
+        return table;
     }
-};
 
-const Labels &labels()
-{
-    static const Labels table;
-    return table;
-}
-
-void place(QVector<QPointer<QToolButton>> &found, const QHash<QString, int> &index,
-           QToolButton *key)
-{
-    const auto it = index.constFind(key->objectName());
-    if (it != index.constEnd())
-        found[it.value()] = key;
-}
-
-// No check for a label that already reads right: QAbstractButton::setText returns at once
-// for the text a key shows, so it costs no relayout or repaint, and a check here would only
-// compare the texts twice.
-inline void relabel(QToolButton *key, const QString &text)
-{
-    if (key)
-        key->setText(text);
-}
-
-// Each label is set on the key itself and its size hint read, so that everything the hint
-// depends on (font, style, margins) counts; then the key shows its own label again. The
-// window is not laid out meanwhile: setText only marks the layout for its next pass. The
-// plain label goes last: it is the one a new keyboard shows, so the key keeps its hint cached
-// for the first layout pass.
-void fitLabels(QToolButton *key, const QString *texts, int count)
-{
-    if (!key)
-        return;
-    const QString shown = key->text();
-    QSize size(0, 0);
-    for (int i = count - 1; i >= 0; --i) {
-        key->setText(texts[i]);
-        size = size.expandedTo(key->sizeHint());
+    void place(QVector<QPointer<QToolButton>> &found, const QHash<QString, int> &index,
+               QToolButton *key)
+    {
+        const auto it = index.constFind(key->objectName());
+        if (it != index.constEnd())
+            found[it.value()] = key;
     }
-    key->setText(shown);
-    key->setMinimumSize(size);
-}
+
+    // No check for a label that already reads right: QAbstractButton::setText returns at once
+    // for the text a key shows, so it costs no relayout or repaint, and a check here would only
+    // compare the texts twice.
+    inline void relabel(QToolButton *key, const QString &text)
+    {
+        if (key)
+            key->setText(text);
+    }
+
+    // Each label is set on the key itself and its size hint read, so that everything the hint
+    // depends on (font, style, margins) counts; then the key shows its own label again. The
+    // window is not laid out meanwhile: setText only marks the layout for its next pass. The
+    // plain label goes last: it is the one a new keyboard shows, so the key keeps its hint cached
+    // for the first layout pass.
+    void fitLabels(QToolButton *key, const QString *texts, int count)
+    {
+        if (!key)
+            return;
+        const QString shown = key->text();
+        QSize size(0, 0);
+        for (int i = count - 1; i >= 0; --i) {
+            key->setText(texts[i]);
+            size = size.expandedTo(key->sizeHint());
+        }
+        key->setText(shown);
+        key->setMinimumSize(size);
+    }
 
 } // namespace
 
@@ -203,3 +205,5 @@ void LabelSets::fitKeySizes(bool russian)
     for (int i = 0; i < symbolCount; ++i)
         fitLabels(symbols.at(i), labels().symbol[i], 2);
 }
+
+} // namespace TapomatInternal

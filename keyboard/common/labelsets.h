@@ -8,6 +8,8 @@
 
 class QToolButton;
 
+namespace TapomatInternal {
+
 // The label tables of the character keys, and their application to one keyboard's keys.
 // A key's label is the text it types, so Shift, caps lock and the Russian layout are
 // nothing but relabelling. Labels that already read right are left as they are, and keys
@@ -37,5 +39,7 @@ private:
     QVector<QPointer<QToolButton>> duals;
     QVector<QPointer<QToolButton>> symbols;
 };
+
+} // namespace TapomatInternal
 
 #endif // LABELSETS_H

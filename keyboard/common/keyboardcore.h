@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#ifndef KEYBOARDCORE_H
+#define KEYBOARDCORE_H
+
+#include "keytap.h"
+
+#include <memory>
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class QSignalMapper;
+class QToolButton;
+class QWidget;
+
+namespace TapomatInternal {
+
+class ClickSound;
+class KeyMapper;
+class LabelSets;
+
+// What every build of the keyboard adds to its class besides the form and the members its
+// interface lists: the window behaviour, the label tables and key sizes, the signal mapper,
+// the tap road with its click and running-tap count, the opacity rule, and the disposal of
+// all that. Each keyboard owns one; its own class keeps only what differs between builds.
+class KeyboardCore
+{
+public:
+    // Whether the keys must also fit the Russian labels.
+    enum Layouts { LatinOnly, LatinAndRussian };
+
+    // Makes keyboard, a parentless widget with its form set up, a keyboard window (see
+    // KeyWindow) and finds its key buttons, depth-first in creation order.
+    KeyboardCore(QWidget *keyboard, Layouts layouts);
+    // Frees the mapper, or hands it to the call that still dispatches a tap through it.
+    ~KeyboardCore();
+
+    KeyboardCore(const KeyboardCore &) = delete;
+    KeyboardCore &operator=(const KeyboardCore &) = delete;
+
+    // Every key button of the form; the index is its mapping number. Fixed for good.
+    const QList<QToolButton *> &keys() const;
+    // The relabelling of the character keys.
+    LabelSets &labels();
+
+    // Once the keyboard shows its first labels: fixes each key's size for every label it can
+    // carry, then creates the mapper, owned by the keyboard, that brings each key's clicked()
+    // to the keyboard's on_btn_clicked(int) with the key's index.
+    QSignalMapper *mapKeys();
+
+    // The tap on keys()[index]: the click of soundFile, then the key's presses and releases
+    // for target (see KeyTap::tap). The keyboard may be deleted by a receiver meanwhile.
+    void tap(int index, QWidget *target, const QString &soundFile, KeyTap::Latches latches);
+
+    // The window opacity for a transparency slider value (20 opaque to 100 at 0.2), applied.
+    float applyOpacity(int sliderValue);
+
+    // Where the Print key of the library's keyboard saves its shots.
+    QString screenshotDir;
+
+private:
+    QWidget *keyboard;
+    QList<QToolButton *> keyList;
+    std::unique_ptr<LabelSets> labelSets;
+    Layouts layouts;
+    KeyMapper *mapper = nullptr;
+    KeyTap::ReleaseKeys releaseKeys;
+    ClickSound *click;
+    int tapsInProgress = 0;
+};
+
+} // namespace TapomatInternal
+
+#endif // KEYBOARDCORE_H

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
+#include <QByteArray>
 #include <QFile>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -56,9 +58,44 @@ QString systemError(int code)
 
 } // namespace
 
+// Nested in an exported class, so hidden by hand.
+class TAPOMAT_NO_EXPORT TapomatButtons::Private
+{
+public:
+    explicit Private(TapomatButtons *q)
+        : q(q)
+        , keys(defaultKeyMap())
+    { }
+
+    bool start(int fd, const QString &name);
+    bool refuse(const QString &message);
+    void stop(bool closeDescriptor);
+    void readRecords();
+    void lose(const QString &reason, bool closeDescriptor);
+    bool stillOurs() const;
+    void checkDescriptor();
+
+    TapomatButtons *const q;
+    int descriptor = -1;
+    // The file the descriptor was opened on: a host that closes it and opens another file may
+    // get the same number back.
+    dev_t device = 0;
+    ino_t inode = 0;
+    QSocketNotifier *notifier = nullptr;
+    QMetaObject::Connection blockWatch, awakeWatch;
+    int reading = 0;
+    quint64 session = 0;
+    QString devicePath;
+    QString deviceName;
+    QString lastError;
+    QByteArray partial;
+    QHash<int, ButtonNumber> keys;
+    bool releases = false;
+};
+
 TapomatButtons::TapomatButtons(QObject *parent)
     : QObject(parent)
-    , keys(defaultKeyMap())
+    , d(new Private(this))
 {
     qRegisterMetaType<ButtonNumber>();
 }
@@ -71,24 +108,24 @@ TapomatButtons::~TapomatButtons()
 bool TapomatButtons::open(const QString &path)
 {
     close();
-    devicePath = path;
+    d->devicePath = path;
     int fd;
     do
         fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return refuse(tr("Cannot open %1: %2").arg(path, systemError(errno)));
-    return start(fd, path);
+        return d->refuse(tr("Cannot open %1: %2").arg(path, systemError(errno)));
+    return d->start(fd, path);
 }
 
 bool TapomatButtons::openDescriptor(int fd)
 {
     close();
-    devicePath.clear();
-    return start(fd, tr("descriptor %1").arg(fd));
+    d->devicePath.clear();
+    return d->start(fd, tr("descriptor %1").arg(fd));
 }
 
-bool TapomatButtons::start(int fd, const QString &name)
+bool TapomatButtons::Private::start(int fd, const QString &name)
 {
     const int flags = fd < 0 ? -1 : ::fcntl(fd, F_GETFL);
     if (flags < 0)
@@ -110,14 +147,24 @@ bool TapomatButtons::start(int fd, const QString &name)
     }
 
     descriptor = fd;
+    device = status.st_dev;
+    inode = status.st_ino;
     deviceName = name;
     lastError.clear();
-    notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &TapomatButtons::readRecords);
+    notifier = new QSocketNotifier(fd, QSocketNotifier::Read, q);
+    QObject::connect(notifier, &QSocketNotifier::activated, q, [this] { readRecords(); });
+    // Qt switches off, without a word, a notifier whose descriptor was closed under it; that
+    // shows on the next turn of the event loop.
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(q->thread())) {
+        blockWatch = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, q,
+                                      [this] { checkDescriptor(); });
+        awakeWatch = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, q,
+                                      [this] { checkDescriptor(); });
+    }
     return true;
 }
 
-bool TapomatButtons::refuse(const QString &message)
+bool TapomatButtons::Private::refuse(const QString &message)
 {
     lastError = message;
     return false;
@@ -125,42 +172,63 @@ bool TapomatButtons::refuse(const QString &message)
 
 void TapomatButtons::close()
 {
+    d->stop(true);
+}
+
+void TapomatButtons::Private::stop(bool closeDescriptor)
+{
     if (descriptor < 0)
         return;
     ++session;
+    QObject::disconnect(blockWatch);
+    QObject::disconnect(awakeWatch);
     // Off before the descriptor goes, so the event loop never polls a closed (or reused)
     // number; deleted later, since close() may run inside the notifier's own signal.
     notifier->setEnabled(false);
     notifier->deleteLater();
     notifier = nullptr;
-    ::close(descriptor);
+    // A number the host closed may belong to another file of the host's by now.
+    if (closeDescriptor && stillOurs())
+        ::close(descriptor);
     descriptor = -1;
     partial.clear();
 }
 
+bool TapomatButtons::Private::stillOurs() const
+{
+    struct stat status;
+    return ::fstat(descriptor, &status) == 0 && status.st_dev == device && status.st_ino == inode;
+}
+
+void TapomatButtons::Private::checkDescriptor()
+{
+    if (descriptor >= 0 && reading == 0 && notifier && !notifier->isEnabled())
+        lose(systemError(EBADF), false);
+}
+
 bool TapomatButtons::isOpen() const
 {
-    return descriptor >= 0;
+    return d->descriptor >= 0;
 }
 
 QString TapomatButtons::path() const
 {
-    return devicePath;
+    return d->devicePath;
 }
 
 QString TapomatButtons::errorString() const
 {
-    return lastError;
+    return d->lastError;
 }
 
 void TapomatButtons::setKeyMap(const QHash<int, ButtonNumber> &map)
 {
-    keys = map;
+    d->keys = map;
 }
 
 QHash<int, ButtonNumber> TapomatButtons::keyMap() const
 {
-    return keys;
+    return d->keys;
 }
 
 QHash<int, ButtonNumber> TapomatButtons::defaultKeyMap()
@@ -173,21 +241,30 @@ QHash<int, ButtonNumber> TapomatButtons::defaultKeyMap()
 
 void TapomatButtons::setReportReleases(bool report)
 {
-    releases = report;
+    d->releases = report;
 }
 
 bool TapomatButtons::reportReleases() const
 {
-    return releases;
+    return d->releases;
 }
 
-void TapomatButtons::readRecords()
+void TapomatButtons::Private::readRecords()
 {
+    if (!stillOurs()) {
+        lose(systemError(EBADF), false);
+        return;
+    }
     const quint64 current = session;
-    QPointer<TapomatButtons> alive(this);
+    QPointer<TapomatButtons> alive(q);
     // A receiver may run a nested event loop (a dialog); records read later must not
     // overtake the ones still being reported.
     notifier->setEnabled(false);
+    ++reading;
+    auto done = [&] {
+        if (alive)
+            --reading;
+    };
     char buffer[recordSize * recordsPerRead];
     for (int round = 0; round < readsPerWakeUp; ++round) {
         const int kept = int(partial.size());
@@ -198,7 +275,9 @@ void TapomatButtons::readRecords()
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
         if (got <= 0) {
-            lose(got == 0 ? tr("end of input") : systemError(errno));
+            const int failure = got == 0 ? 0 : errno;
+            done();
+            lose(failure == 0 ? tr("end of input") : systemError(failure), failure != EBADF);
             return;
         }
         const int total = kept + int(got);
@@ -213,17 +292,20 @@ void TapomatButtons::readRecords()
             const ButtonNumber button = keys.value(record.code, ButtonNone);
             if (button == ButtonNone)
                 continue;
-            emit buttonEvent(button, record.value == 1);
-            if (!alive || session != current)
+            emit q->buttonEvent(button, record.value == 1);
+            if (!alive || session != current) {
+                done();
                 return;
+            }
         }
     }
+    done();
     notifier->setEnabled(true);
 }
 
-void TapomatButtons::lose(const QString &reason)
+void TapomatButtons::Private::lose(const QString &reason, bool closeDescriptor)
 {
     lastError = QStringLiteral("%1: %2").arg(deviceName, reason);
-    close();
-    emit error(lastError);
+    stop(closeDescriptor);
+    emit q->error(lastError);
 }

@@ -5,12 +5,11 @@
 #include "buttonnumber.h"
 #include "tapomat_export.h"
 
-#include <QByteArray>
+#include <memory>
+
 #include <QHash>
 #include <QObject>
 #include <QString>
-
-class QSocketNotifier;
 
 // The hardware buttons of a Linux input device (/dev/input/eventN: gpio-keys, a keypad, a game
 // pad), reported as ButtonNumber values. Reading runs on the object's thread, driven by its
@@ -33,7 +32,10 @@ public:
     bool open(const QString &path);
     // As open(), for a descriptor already open for reading (a device, a pipe, a socket): made
     // non-blocking and close-on-exec, and from this call on owned and closed by this object,
-    // also when the call fails. False for a descriptor that is not open or is write-only.
+    // also when the call fails; the host must not close it. False for a descriptor that is not
+    // open or is write-only. Should the host close it all the same, the next turn of the event
+    // loop reports error() with "Bad file descriptor", and this object never closes or reads
+    // that number again, whatever the host has opened under it since.
     bool openDescriptor(int fd);
     // Stops reading and closes the descriptor; a record read only in part is dropped.
     void close();
@@ -66,20 +68,8 @@ signals:
     void error(const QString &message);
 
 private:
-    bool start(int fd, const QString &name);
-    bool refuse(const QString &message);
-    void readRecords();
-    void lose(const QString &reason);
-
-    int descriptor = -1;
-    QSocketNotifier *notifier = nullptr;
-    quint64 session = 0;
-    QString devicePath;
-    QString deviceName;
-    QString lastError;
-    QByteArray partial;
-    QHash<int, ButtonNumber> keys;
-    bool releases = false;
+    class Private;
+    std::unique_ptr<Private> d;
 };
 
 #endif // TAPOMATBUTTONS_H

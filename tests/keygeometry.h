@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QToolButton>
 #include <QWidget>
+#include <QtTest>
 
 // Where each key of keyboard sits, relative to the keyboard, by object name.
 inline QMap<QString, QRect> keyGeometries(const QWidget *keyboard)
@@ -63,6 +64,21 @@ inline void settleLayout()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+// The check both builds' keyboards pass: every label has room from the start, and no tap in
+// taps (each made by tap, then laid out) moves a key or leaves a label without room.
+template<class Tap> void checkKeysStayPut(const QWidget *keyboard, const QStringList &taps, Tap tap)
+{
+    const QMap<QString, QRect> opening = keyGeometries(keyboard);
+    QCOMPARE(clippedKeys(keyboard), QStringList());
+
+    for (const QString &name : taps) {
+        tap(name);
+        settleLayout();
+        QCOMPARE(movedKeys(opening, keyboard), QStringList());
+        QCOMPARE(clippedKeys(keyboard), QStringList());
+    }
 }
 
 #endif // KEYGEOMETRY_H

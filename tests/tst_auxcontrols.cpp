@@ -158,6 +158,7 @@ private slots:
 
     void soundPlaysWholeWavesOnly_data();
     void soundPlaysWholeWavesOnly();
+    void soundPlayersShared();
 
     void joyeventToggles();
     void joyeventIgnoresOtherButtons_data();
@@ -682,6 +683,39 @@ void tst_AuxControls::soundPlaysWholeWavesOnly()
     QCOMPARE(played.count(), 7);
 #ifdef TAPOMAT_HAS_SOUND
     QCOMPARE(soundSource(sound), QUrl::fromLocalFile(plays ? path : other));
+#endif
+}
+
+// Keyboards made and deleted one after another share one player for their file: every player
+// destroyed would leave a timer of Qt 5 Multimedia behind for good.
+void tst_AuxControls::soundPlayersShared()
+{
+#ifndef TAPOMAT_HAS_SOUND
+    QSKIP("built without sound");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("shared.wav"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QVERIFY(out.write(wave(200, 200)) > 0);
+    out.close();
+    // The players of the process for path, as their source URL names it.
+    auto players = [&path] {
+        int count = 0;
+        for (const QObject *object : QCoreApplication::instance()->children())
+            count += object->inherits("QSoundEffect")
+                && object->property("source").toUrl() == QUrl::fromLocalFile(path);
+        return count;
+    };
+
+    for (int i = 0; i < 20; ++i) {
+        Tapomat another(host.get());
+        another.setSoundEnabled(path);
+        another.btnA->click();
+        QCOMPARE(another.findChild<ClickSound *>()->source(), QUrl::fromLocalFile(path));
+    }
+    QCOMPARE(players(), 1);
 #endif
 }
 

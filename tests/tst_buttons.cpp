@@ -85,6 +85,8 @@ private slots:
     void openFails();
     void openDescriptorFails_data();
     void openDescriptorFails();
+    void hostClosesDescriptor_data();
+    void hostClosesDescriptor();
 
     void togglesKeyboard_data();
     void togglesKeyboard();
@@ -503,6 +505,51 @@ void tst_Buttons::openDescriptorFails()
     if (fd >= 0)
         QCOMPARE(::fcntl(fd, F_GETFD), -1);
     QCOMPARE(errors->count(), 0);
+}
+
+void tst_Buttons::hostClosesDescriptor_data()
+{
+    QTest::addColumn<bool>("reused");
+    QTest::newRow("closed") << false;
+    QTest::newRow("closed, number reused by the host") << true;
+}
+
+// A host that closes the descriptor it handed over gets error(), and whatever it opens under
+// the same number afterwards is neither read nor closed.
+void tst_Buttons::hostClosesDescriptor()
+{
+    QFETCH(bool, reused);
+    openPipe();
+    const int number = reader;
+    QCOMPARE(::close(number), 0);
+    int other[2] = { -1, -1 };
+    if (reused) {
+        QCOMPARE(::pipe2(other, O_CLOEXEC), 0);
+        // The lowest free number is usually the one just closed.
+        if (other[0] != number) {
+            QCOMPARE(::dup3(other[0], number, O_CLOEXEC), number);
+            ::close(other[0]);
+        }
+        QCOMPARE(::write(other[1], "host", 4), ssize_t(4));
+    }
+
+    QTRY_COMPARE(errors->count(), 1);
+    const QString message = errors->at(0).at(0).toString();
+    QCOMPARE(message, buttons->errorString());
+    QVERIFY2(message.contains(QStringLiteral("descriptor %1").arg(number))
+                 && message.contains(reason(EBADF)),
+             qPrintable(message));
+    QVERIFY(!buttons->isOpen());
+    QCOMPARE(reported(), QList<int>());
+
+    buttons->close();
+    buttons.reset();
+    if (reused) {
+        QVERIFY(::fcntl(number, F_GETFD) >= 0);
+        QCOMPARE(queued(), 4);
+        ::close(number);
+        ::close(other[1]);
+    }
 }
 
 void tst_Buttons::togglesKeyboard_data()

@@ -545,17 +545,8 @@ void tst_DemoKeyboard::keyGeometryStable_data()
 void tst_DemoKeyboard::keyGeometryStable()
 {
     QFETCH(QStringList, taps);
-
     QCOMPARE(keyboard->size(), keyboard->minimumSizeHint());
-    const QMap<QString, QRect> opening = keyGeometries(keyboard.get());
-    QCOMPARE(clippedKeys(keyboard.get()), QStringList());
-
-    for (const QString &name : taps) {
-        tap(name);
-        settleLayout();
-        QCOMPARE(movedKeys(opening, keyboard.get()), QStringList());
-        QCOMPARE(clippedKeys(keyboard.get()), QStringList());
-    }
+    checkKeysStayPut(keyboard.get(), taps, [this](const QString &name) { tap(name); });
 }
 
 QTEST_MAIN(tst_DemoKeyboard)

@@ -3,11 +3,15 @@
 #include "rig.h"
 #include "tapomat.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QDialog>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalMapper>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,6 +22,41 @@ static int fewRepeats(const QAbstractButton *key)
 {
     return key->autoRepeatDelay() + 4 * key->autoRepeatInterval();
 }
+
+// Runs a modal dialog for each Return its widget receives, and hands the dialog to inside
+// while it is open.
+class DialogOnReturn : public QObject
+{
+public:
+    explicit DialogOnReturn(QWidget *receiver, std::function<void()> inside)
+        : QObject(receiver)
+        , inside(std::move(inside))
+    {
+        receiver->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return) {
+            QDialog question;
+            QTimer::singleShot(0, &question, [&] {
+                inside();
+                QTimer::singleShot(50, &question, &QDialog::accept);
+            });
+            question.exec();
+            ++asked;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+public:
+    int asked = 0;
+
+private:
+    std::function<void()> inside;
+};
 
 // Hosts that misbehave: keyboards that share a target, targets and keyboards that disappear
 // while a key is held or a dialog of the keyboard is open, keys deleted from under the
@@ -30,6 +69,8 @@ private slots:
     void twoKeyboardsShareOneTarget();
     void targetDestroyedWhileKeyRepeats();
     void keyboardDeletedWhileKeyRepeats();
+    void keyboardDeletedInReceiversDialog_data();
+    void keyboardDeletedInReceiversDialog();
 #ifndef TAPOMAT_DEMO_KEYBOARD
     void keyboardDeletedWhileFontDialogIsOpen();
     void heldFontKeyOpensOneDialog();
@@ -101,6 +142,45 @@ void tst_Hosts::keyboardDeletedWhileKeyRepeats()
     const int typed = rig.recorder->keys.size();
     QTest::qWait(200);
     QCOMPARE(rig.recorder->keys.size(), typed);
+}
+
+void tst_Hosts::keyboardDeletedInReceiversDialog_data()
+{
+    QTest::addColumn<bool>("later");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("deleteLater") << true;
+}
+
+// The receiver asks a question on Return, and the host deletes the keyboard while it is open:
+// the tap that brought the Return is still being dispatched underneath.
+void tst_Hosts::keyboardDeletedInReceiversDialog()
+{
+    QFETCH(bool, later);
+    Rig rig;
+    QVERIFY(rig.ready());
+    rig.showKeyboard();
+    auto *asks = new DialogOnReturn(rig.recorder, [&] {
+        if (later)
+            rig.keyboard->deleteLater();
+        else
+            rig.keyboard.reset();
+    });
+    // QSignalMapper::map() reads its mapper again once the tap returns: the mapper must not
+    // go inside the dialog's event loop.
+    auto *mapper = rig.keyboard->findChild<QSignalMapper *>();
+    QVERIFY(mapper);
+    bool mapperFreedInDialog = false;
+    connect(mapper, &QObject::destroyed, this,
+            [&] { mapperFreedInDialog = QApplication::activeModalWidget() != nullptr; });
+
+    rig.keyboard->btnReturn->click();
+    QCOMPARE(asks->asked, 1);
+    QVERIFY(!mapperFreedInDialog);
+    QVERIFY(!rig.keyboard);
+    QCOMPARE(rig.recorder->keys.size(), 1);
+    QCOMPARE(rig.recorder->keys.first().key, int(Qt::Key_Return));
+    // Whatever the keyboard left behind is freed by now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 #ifndef TAPOMAT_DEMO_KEYBOARD

@@ -269,15 +269,7 @@ void tst_Labels::keyGeometryStable()
         QCOMPARE(key("btnQ")->font(), chosen);
         settleLayout();
     }
-    const QMap<QString, QRect> opening = keyGeometries(keyboard.get());
-    QCOMPARE(clippedKeys(keyboard.get()), QStringList());
-
-    for (const QString &name : taps) {
-        tap(name);
-        settleLayout();
-        QCOMPARE(movedKeys(opening, keyboard.get()), QStringList());
-        QCOMPARE(clippedKeys(keyboard.get()), QStringList());
-    }
+    checkKeysStayPut(keyboard.get(), taps, [this](const QString &name) { tap(name); });
 }
 
 QTEST_MAIN(tst_Labels)

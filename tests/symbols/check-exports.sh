@@ -20,7 +20,8 @@ cp "$library" "$work/library.so"
 [ -s "$work/symbols" ] || { echo "FAIL: $nm lists no symbols of $library"; exit 1; }
 
 public="^((non-virtual thunk to |typeinfo for |typeinfo name for |vtable for )?($classes)(::|\$))"
-glue='^(__bss_start|_edata|_end|tapomat_library_build)$'
+# The linker's own (x86-64 and AArch64 name them differently) and the build marker.
+glue='^(__bss_start|__bss_start__|__bss_end__|_bss_end__|_edata|_end|__end__|tapomat_library_build)$'
 unexpected=$(grep -Ev -e "$public" -e "$glue" "$work/symbols" || true)
 private=$(grep -E "^.*($classes)::Private" "$work/symbols" || true)
 echo "$(wc -l <"$work/symbols") symbols exported by $(basename "$library")"

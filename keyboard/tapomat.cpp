@@ -87,6 +87,33 @@ QString Tapomat::screenshotDirectory() const
     return core->screenshotDir;
 }
 
+void Tapomat::setFollowsFocus(bool follow)
+{
+    core->setFollowsFocus(follow);
+}
+
+bool Tapomat::followsFocus() const
+{
+    return core->followsFocus();
+}
+
+void Tapomat::setCapsLock(bool on)
+{
+    capsOn = on;
+    // The letters show upper case when exactly one of caps lock and Shift is on.
+    changeTextCaps(capsOn != shiftOn, rusOn);
+}
+
+bool Tapomat::capsLock() const
+{
+    return capsOn;
+}
+
+bool Tapomat::russianLayout() const
+{
+    return rusOn;
+}
+
 void Tapomat::on_btn_clicked(int btn)
 {
     core->tap(btn, targetWidget, soundFile, { ctrlOn, shiftOn, altOn, insertOn });
@@ -151,6 +178,10 @@ void Tapomat::on_btnXTKU_clicked()
 void Tapomat::on_btnPrint_clicked()
 {
     screenshot = QPixmap();
+    // With the shots off there is nothing to save, and a picture of the screen (a password
+    // being typed) is not kept either.
+    if (core->screenshotDir.isEmpty())
+        return;
     screenshot = KeyTap::grabScreen(this);
     // Failures are silent: without a card, or with a read-only one, the next tap tries again.
     saveScreenshot(screenshot, core->screenshotDir, QTime::currentTime());

@@ -52,6 +52,21 @@ public:
     void setScreenshotDirectory(const QString &dir);
     QString screenshotDirectory() const;
 
+    // While on, taps type into the application's focus widget in whatever window has it (the
+    // topmost modal dialog's while one runs), or into the window that had it last while none
+    // has; the target is not used. Off by default: taps go to the target's focus widget.
+    void setFollowsFocus(bool follow);
+    bool followsFocus() const;
+
+    // Turns caps lock on or off, leaving the layout and a latched Shift as they are; the
+    // letters show the case that results at once.
+    void setCapsLock(bool on);
+    bool capsLock() const;
+
+    // Whether the Russian letter layout is active. Each switch of layout toggles btnCaps, so
+    // its toggled(bool) signal tells when this changes.
+    bool russianLayout() const;
+
 private slots:
     void on_btn_clicked(int btn);
     void on_btnCaps_toggled(bool checked);

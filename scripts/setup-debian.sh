@@ -6,14 +6,14 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
-    qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-base-private-dev
+    qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev qtbase5-private-dev
     libgl-dev fonts-dejavu-core
     xvfb xauth xdotool x11-utils xclip openbox
     libbenchmark-dev python3
     dpkg-dev file clang-format
     crossbuild-essential-arm64 qemu-user-static
-    qt6-base-dev:arm64 qt6-multimedia-dev:arm64 libbenchmark-dev:arm64
+    qt6-base-dev:arm64 qt6-base-private-dev:arm64 qt6-multimedia-dev:arm64 libbenchmark-dev:arm64
     "$@"
 )
 

@@ -21,6 +21,9 @@ private slots:
     void keyGeometryStable_data();
     void keyGeometryStable();
 
+    void capsLockFromHost_data();
+    void capsLockFromHost();
+
 private:
     // One line per character key whose label differs from the display rule's; empty when all
     // 47 agree.
@@ -230,6 +233,52 @@ static QFont chooseFont(QAbstractButton *chooserKey, const QFont &font)
     });
     chooserKey->click();
     return chosen;
+}
+
+void tst_Labels::capsLockFromHost_data()
+{
+    QTest::addColumn<QStringList>("taps");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<bool>("rus");
+    const QStringList none;
+    const QStringList shift { "btnShiftLeft" };
+    QTest::newRow("on, Latin") << none << true << false << false;
+    QTest::newRow("on, Shift latched") << shift << true << true << false;
+    QTest::newRow("on, Russian") << QStringList { "btnCaps" } << true << false << true;
+    QTest::newRow("off, after Shift and RU turned it on")
+        << QStringList { "btnShiftLeft", "btnCaps" } << false << false << true;
+    QTest::newRow("off, Shift latched") << shift << false << true << false;
+}
+
+// A host sets caps lock on and off: the layout and a latched Shift stay, the labels follow
+// the display rule at once, and the next letter types the case shown.
+void tst_Labels::capsLockFromHost()
+{
+    QFETCH(QStringList, taps);
+    QFETCH(bool, on);
+    QFETCH(bool, shift);
+    QFETCH(bool, rus);
+    tapAll(taps);
+    QCOMPARE(keyboard->russianLayout(), rus);
+
+    keyboard->setCapsLock(on);
+    QCOMPARE(keyboard->capsLock(), on);
+    QCOMPARE(keyboard->russianLayout(), rus);
+    QCOMPARE(checkedModifiers(), shift ? QStringList { "btnShiftLeft" } : QStringList());
+    QCOMPARE(labelErrors(on, shift, rus), QStringList());
+
+    const QString shown = label("btnQ");
+    tap("btnQ");
+    QCOMPARE(recorder->keys.last().text, shown);
+    QCOMPARE(labelErrors(on, false, rus), QStringList());
+    QCOMPARE(keyboard->capsLock(), on);
+
+    // The layout switch toggles btnCaps, whose signal tells a host that the layout changed.
+    QSignalSpy toggled(key("btnCaps"), &QAbstractButton::toggled);
+    tap("btnCaps");
+    QCOMPARE(toggled.count(), 1);
+    QCOMPARE(keyboard->russianLayout(), !rus);
 }
 
 void tst_Labels::keyGeometryStable_data()

@@ -105,7 +105,7 @@ struct EditDialog
 
 // The keyboard's window: it never takes the activation or the focus from the window it types
 // into, and stays usable above modal dialogs, nested, window-modal, deleted or its own.
-// Built for both keyboards; the library's alone has the font chooser.
+// Built for both keyboards; the library's alone has the font chooser and follows the focus.
 class tst_Windows : public QObject
 {
     Q_OBJECT
@@ -122,6 +122,7 @@ private slots:
     void deletedWhileLent();
 #ifndef TAPOMAT_DEMO_KEYBOARD
     void ownFontDialog();
+    void followsFocus();
 #endif
 };
 
@@ -360,6 +361,48 @@ void tst_Windows::ownFontDialog()
     QVERIFY(focused);
     QVERIFY(shiftLatched);
     QCOMPARE(desk.keyboard->windowHandle()->transientParent(), nullptr);
+}
+
+// Following the focus, the keys go to the focus widget of whichever window has it, and keep
+// going to the last one while none has; off again, they go to the target.
+void tst_Windows::followsFocus()
+{
+    Desk desk;
+    QVERIFY(desk.show());
+    QVERIFY(!desk.keyboard->followsFocus());
+    EditDialog second(nullptr, Qt::NonModal);
+    QVERIFY(second.show());
+    QVERIFY(activate(&second.dialog));
+    tap(desk.keyboard->btnA);
+    QCOMPARE(desk.edit->text(), QStringLiteral("a"));
+
+    desk.keyboard->setFollowsFocus(true);
+    QVERIFY(desk.keyboard->followsFocus());
+    tap(desk.keyboard->btnB);
+    QCOMPARE(second.edit->text(), QStringLiteral("b"));
+    QVERIFY(activate(desk.host.get()));
+    tap(desk.keyboard->btnC);
+    QCOMPARE(desk.edit->text(), QStringLiteral("ac"));
+    QVERIFY(activate(&second.dialog));
+    // A window with nothing that takes the focus: no focus widget in the application now.
+    QWidget blank;
+    blank.show();
+    QVERIFY(activate(&blank));
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    tap(desk.keyboard->btnD);
+    QCOMPARE(second.edit->text(), QStringLiteral("bd"));
+    // A modal dialog takes the keys while it runs.
+    EditDialog modal(desk.host.get());
+    QVERIFY(modal.show());
+    tap(desk.keyboard->btnE);
+    QCOMPARE(modal.edit->text(), QStringLiteral("e"));
+    modal.dialog.hide();
+
+    desk.keyboard->setFollowsFocus(false);
+    QVERIFY(activate(&second.dialog));
+    tap(desk.keyboard->btnF);
+    QCOMPARE(desk.edit->text(), QStringLiteral("acf"));
+    QCOMPARE(second.edit->text(), QStringLiteral("bd"));
 }
 #endif
 

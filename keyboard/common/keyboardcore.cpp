@@ -2,6 +2,7 @@
 #include "keyboardcore.h"
 
 #include "clicksound.h"
+#include "focustracker.h"
 #include "keywindow.h"
 #include "labelsets.h"
 
@@ -108,9 +109,26 @@ void KeyboardCore::tap(int index, QWidget *target, const QString &soundFile,
     // Once a receiver has deleted the keyboard, this core is gone with it.
     const QPointer<QWidget> alive(keyboard);
     ++tapsInProgress;
-    KeyTap::tap(key, target, latches, releaseKeys);
+    KeyTap::tap(key, focusTracker ? focusTracker->window() : target, latches, releaseKeys);
     if (alive)
         --tapsInProgress;
+}
+
+void KeyboardCore::setFollowsFocus(bool follow)
+{
+    if (follow == followsFocus())
+        return;
+    if (follow) {
+        focusTracker = new FocusTracker(keyboard);
+    } else {
+        delete focusTracker;
+        focusTracker = nullptr;
+    }
+}
+
+bool KeyboardCore::followsFocus() const
+{
+    return focusTracker != nullptr;
 }
 
 float KeyboardCore::applyOpacity(int sliderValue)

@@ -17,6 +17,7 @@ class QWidget;
 namespace TapomatInternal {
 
 class ClickSound;
+class FocusTracker;
 class KeyMapper;
 class LabelSets;
 
@@ -50,8 +51,14 @@ public:
     QSignalMapper *mapKeys();
 
     // The tap on keys()[index]: the click of soundFile, then the key's presses and releases
-    // for target (see KeyTap::tap). The keyboard may be deleted by a receiver meanwhile.
+    // for target, or while the keys follow the focus for the window that has or last had it
+    // (see KeyTap::tap). The keyboard may be deleted by a receiver meanwhile.
     void tap(int index, QWidget *target, const QString &soundFile, KeyTap::Latches latches);
+
+    // Whether the keys go to the application's focus widget, in whatever window has it,
+    // instead of the target's.
+    void setFollowsFocus(bool follow);
+    bool followsFocus() const;
 
     // The window opacity for a transparency slider value (20 opaque to 100 at 0.2), applied.
     float applyOpacity(int sliderValue);
@@ -68,6 +75,7 @@ private:
     KeyTap::ReleaseKeys releaseKeys;
     ClickSound *click;
     int tapsInProgress = 0;
+    FocusTracker *focusTracker = nullptr;
 };
 
 } // namespace TapomatInternal

@@ -4,6 +4,7 @@
 #   runtime -> libtapomat1      the shared library
 #   dev     -> libtapomat-dev   the soname link, headers, CMake package, tapomat.pc
 #   demo    -> tapomat-demo     the demo program
+#   plugin  -> tapomat-inputcontext-qt6 (-qt5)   the input-context plugin for that Qt
 
 set(CPACK_PACKAGE_NAME tapomat)
 set(CPACK_PACKAGE_VENDOR "Tapomat developers")
@@ -22,7 +23,7 @@ if(NOT CMAKE_INSTALL_PREFIX STREQUAL CPACK_PACKAGING_INSTALL_PREFIX)
 endif()
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL runtime dev)
+set(CPACK_COMPONENTS_ALL runtime dev plugin)
 if(TAPOMAT_BUILD_DEMO)
     list(APPEND CPACK_COMPONENTS_ALL demo)
 endif()
@@ -57,6 +58,13 @@ set(CPACK_COMPONENT_DEMO_DESCRIPTION
 "This package contains the demo program: a dialog with three text fields and
 its own, Latin-only build of the keyboard. It does not use libTapomat.")
 
+set(CPACK_DEBIAN_PLUGIN_PACKAGE_NAME tapomat-inputcontext-qt${QT_VERSION_MAJOR})
+set(CPACK_DEBIAN_PLUGIN_PACKAGE_SECTION x11)
+set(CPACK_COMPONENT_PLUGIN_DESCRIPTION
+"This package contains the Qt platform input-context plugin: with
+QT_IM_MODULE=tapomat every Qt Widgets application gets libTapomat's keyboard,
+unchanged. It uses Qt's private interfaces and works with Qt ${QT_VERSION} only.")
+
 if(QT_VERSION_MAJOR EQUAL 6)
     set(_tapomat_qt_dev qt6-base-dev)
     set(_tapomat_qt_runtime "libqt6widgets6, libqt6gui6, libqt6core6")
@@ -68,6 +76,16 @@ else()
 endif()
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
     "${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME} (= ${_tapomat_deb_version}), ${_tapomat_qt_dev}")
+# A plugin built on Qt's private headers fits that one Qt version; Debian's Qt names it in a
+# virtual package (libqt6core6 provides qt6-base-abi (= 6.4.2), libqt5core5a
+# qtbase-abi-5-15-8).
+if(QT_VERSION_MAJOR EQUAL 6)
+    set(_tapomat_qt_abi "qt6-base-abi (= ${QT_VERSION})")
+else()
+    string(REPLACE "." "-" _tapomat_qt_abi "qtbase-abi-${QT_VERSION}")
+endif()
+set(CPACK_DEBIAN_PLUGIN_PACKAGE_DEPENDS
+    "${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME} (= ${_tapomat_deb_version}), ${_tapomat_qt_abi}")
 
 # dpkg-shlibdeps reads the real, versioned dependencies off the binaries; without it
 # (no dpkg-dev) the Qt packages are named by hand.
@@ -75,6 +93,8 @@ find_program(TAPOMAT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 mark_as_advanced(TAPOMAT_DPKG_SHLIBDEPS)
 if(TAPOMAT_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # The plugin links libTapomat of this very build, which libtapomat1 brings.
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/keyboard)
 else()
     set(_tapomat_runtime_depends "${_tapomat_qt_runtime}")
     if(TAPOMAT_SOUND)
@@ -82,6 +102,7 @@ else()
     endif()
     set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${_tapomat_runtime_depends}")
     set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "${_tapomat_runtime_depends}")
+    string(APPEND CPACK_DEBIAN_PLUGIN_PACKAGE_DEPENDS ", ${_tapomat_qt_runtime}")
 endif()
 
 include(CPack)

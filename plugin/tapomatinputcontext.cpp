@@ -1,0 +1,357 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#include "tapomatinputcontext.h"
+
+#include <tapomat.h>
+#include <tapomatautoshow.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodQueryEvent>
+#include <QLocale>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+// Qt deletes the context only after QApplication is gone, too late for a widget; a post
+// routine runs while the application still stands, before it destroys the windows.
+static QPointer<Tapomat> keyboardAtExit;
+
+static void deleteKeyboardAtExit()
+{
+    delete keyboardAtExit.data();
+}
+
+static const Qt::InputMethodHints keypadHints
+    = Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly | Qt::ImhDialableCharactersOnly;
+// A picture of such a field on a storage card would give its text away.
+static const Qt::InputMethodHints secretHints = Qt::ImhHiddenText | Qt::ImhSensitiveData;
+
+TapomatInputContext::TapomatInputContext()
+    : warned(false)
+    , hideFromLeaving(false)
+    , serving(false)
+    , keypadForced(false)
+    , keypadWasShown(false)
+    , capsForced(false)
+    , userCaps(false)
+    , frameMargins(0, 0)
+    , reportedVisible(false)
+{
+    // Qt hides the panel whenever a field loses the focus, before or after it tells of the next
+    // focus object: a hide waits for the end of the focus change, and one that a field losing
+    // the focus to another asks for is dropped, so that the keyboard stays up from field to field.
+    pendingHide.setSingleShot(true);
+    pendingHide.setInterval(0);
+    connect(&pendingHide, &QTimer::timeout, this, [this] {
+        if (keyboard)
+            keyboard->hide();
+    });
+}
+
+TapomatInputContext::~TapomatInputContext()
+{
+    dropKeyboard();
+}
+
+bool TapomatInputContext::isValid() const
+{
+    return true;
+}
+
+bool TapomatInputContext::hasCapability(Capability capability) const
+{
+    Q_UNUSED(capability);
+    return true;
+}
+
+void TapomatInputContext::showInputPanel()
+{
+    pendingHide.stop();
+    if (!ensureKeyboard())
+        return;
+    if (!field && inputMethodAccepted())
+        setField(QGuiApplication::focusObject());
+    applyHints();
+    // Placed again unless the user has moved it since it was last placed for this field.
+    if (field && (placedFor != field || keyboard->frameGeometry().topLeft() == placedAt))
+        place();
+    if (keyboard->isVisible())
+        keyboard->raise();
+    else
+        keyboard->show();
+}
+
+void TapomatInputContext::hideInputPanel()
+{
+    if (hideFromLeaving) {
+        hideFromLeaving = false;
+        return;
+    }
+    if (keyboard)
+        pendingHide.start();
+}
+
+bool TapomatInputContext::isInputPanelVisible() const
+{
+    return keyboard && keyboard->isVisible();
+}
+
+QRectF TapomatInputContext::keyboardRect() const
+{
+    if (!isInputPanelVisible())
+        return QRectF();
+    return QRectF(keyboard->frameGeometry());
+}
+
+QLocale TapomatInputContext::locale() const
+{
+    if (keyboard && keyboard->russianLayout())
+        return QLocale(QLocale::Russian, QLocale::Russia);
+    const QLocale application;
+    if (application.language() != QLocale::C && application.script() == QLocale::LatinScript)
+        return application;
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+void TapomatInputContext::setFocusObject(QObject *object)
+{
+    if (!object) {
+        // The focus goes nowhere while the application is inactive and while a window closes;
+        // only a field that went away takes the keyboard with it.
+        QTimer::singleShot(0, this, &TapomatInputContext::checkField);
+        return;
+    }
+    // The keyboard takes the focus only where a platform activates every window it shows (the
+    // offscreen one) or the application activates it; the keys still go to the field.
+    const auto *widget = qobject_cast<const QWidget *>(object);
+    if (keyboard && widget && widget->window() == keyboard) {
+        // Qt hid the panel as the field lost the focus to the keyboard.
+        pendingHide.stop();
+        return;
+    }
+    if (!inputMethodAccepted()) {
+        setField(nullptr);
+        applyHints();
+        hideInputPanel();
+        return;
+    }
+    pendingHide.stop();
+    if (object == field)
+        return;
+    // The field that loses the focus hears of it after Qt has told of the new one.
+    if (field && field != leaving) {
+        leaving = field;
+        leaving->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            if (leaving)
+                leaving->removeEventFilter(this);
+            leaving = nullptr;
+            hideFromLeaving = false;
+        });
+    }
+    setField(object);
+    applyHints();
+    // The field's place reaches the input method once the field has handled its focus event.
+    if (isInputPanelVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (isInputPanelVisible())
+                place();
+        });
+}
+
+void TapomatInputContext::update(Qt::InputMethodQueries queries)
+{
+    if (queries & Qt::ImHints)
+        applyHints();
+}
+
+bool TapomatInputContext::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == leaving && event->type() == QEvent::FocusOut)
+        hideFromLeaving = true;
+    // The keyboard being destroyed is no Tapomat any more, and is not looked at.
+    const auto *tapomat = qobject_cast<const Tapomat *>(watched);
+    if (tapomat && tapomat == keyboard) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+            reportGeometry();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            keepPlaced();
+            reportGeometry();
+            break;
+        default:
+            break;
+        }
+    }
+    return QPlatformInputContext::eventFilter(watched, event);
+}
+
+bool TapomatInputContext::ensureKeyboard()
+{
+    if (keyboard)
+        return true;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        if (!warned)
+            qWarning("tapomat: this program has no QApplication (Qt Widgets), so the on-screen "
+                     "keyboard stays off");
+        warned = true;
+        return false;
+    }
+    if (QCoreApplication::closingDown())
+        return false;
+    settings = PluginSettings::fromEnvironment();
+    keyboard = new Tapomat(nullptr);
+    keyboard->setFollowsFocus(true);
+    if (!settings.soundFile.isEmpty())
+        keyboard->setSoundEnabled(settings.soundFile);
+    keyboard->setScreenshotDirectory(settings.screenshotDir);
+    // The slider counts transparency: 20 is opaque, 100 is opacity 0.2.
+    keyboard->setOpacity(120 - settings.opacityPercent);
+    if (settings.keypadShown) {
+        keyboard->checkBoxShowNumPad->setChecked(true);
+        keyboard->frameNumPad->setVisible(true);
+    }
+    keyboard->installEventFilter(this);
+    connect(keyboard->btnCaps, &QAbstractButton::toggled, this,
+            &QPlatformInputContext::emitLocaleChanged);
+    keyboardAtExit = keyboard;
+    qAddPostRoutine(deleteKeyboardAtExit);
+    return true;
+}
+
+void TapomatInputContext::dropKeyboard()
+{
+    if (!keyboard)
+        return;
+    qRemovePostRoutine(deleteKeyboardAtExit);
+    keyboard->removeEventFilter(this);
+    delete keyboard.data();
+}
+
+void TapomatInputContext::setField(QObject *object)
+{
+    field = object;
+    serving = object != nullptr;
+}
+
+void TapomatInputContext::checkField()
+{
+    const auto *widget = qobject_cast<const QWidget *>(field.data());
+    if (!serving || (field && (!widget || widget->isVisible())))
+        return;
+    setField(nullptr);
+    applyHints();
+    hideInputPanel();
+}
+
+void TapomatInputContext::applyHints()
+{
+    if (!keyboard)
+        return;
+    Qt::InputMethodHints hints;
+    if (field) {
+        QInputMethodQueryEvent query(Qt::ImHints);
+        QCoreApplication::sendEvent(field, &query);
+        hints = Qt::InputMethodHints(query.value(Qt::ImHints).toInt());
+    }
+
+    const bool keypad = hints & keypadHints;
+    if (keypad != keypadForced) {
+        if (keypad)
+            keypadWasShown = keyboard->frameNumPad->isVisibleTo(keyboard);
+        const bool shown = keypad || keypadWasShown;
+        // The keyboard's own start state: the box ticked, whether the frame shows or not.
+        keyboard->checkBoxShowNumPad->setChecked(true);
+        keyboard->frameNumPad->setVisible(shown);
+        keypadForced = keypad;
+    }
+
+    keyboard->setScreenshotDirectory(hints & secretHints ? QString() : settings.screenshotDir);
+
+    const bool upper = hints & Qt::ImhUppercaseOnly;
+    const bool lower = hints & Qt::ImhLowercaseOnly;
+    if (upper || lower) {
+        if (!capsForced)
+            userCaps = keyboard->capsLock();
+        capsForced = true;
+        keyboard->setCapsLock(upper);
+    } else if (capsForced) {
+        capsForced = false;
+        keyboard->setCapsLock(userCaps);
+    }
+}
+
+void TapomatInputContext::place()
+{
+    QWindow *window = QGuiApplication::focusWindow();
+    if (!keyboard || !field || !window)
+        return;
+    const QInputMethod *method = QGuiApplication::inputMethod();
+    QRectF item = method->inputItemClipRectangle();
+    if (item.isEmpty())
+        item = method->inputItemRectangle();
+    const QRect fieldRect(window->mapToGlobal(item.toRect().topLeft()), item.toRect().size());
+    const QRect cursor = method->cursorRectangle().toRect();
+    const QRect globalCursor
+        = QRect(window->mapToGlobal(cursor.topLeft()), cursor.size()) & fieldRect;
+    QScreen *screen = QGuiApplication::screenAt(fieldRect.center());
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        return;
+    const QSize frame = keyboardFrameSize();
+    const QRect rect
+        = TapomatAutoShow::placement(fieldRect, globalCursor, frame, screen->availableGeometry());
+    placedFor = field;
+    placedAt = rect.topLeft();
+    placedFrame = frame;
+    keyboard->move(rect.topLeft());
+}
+
+void TapomatInputContext::keepPlaced()
+{
+    // A window manager frames the keyboard once it first shows, around the window where it was
+    // put rather than the frame, and the keypad changes its size: placed again then, unless
+    // the user has moved it.
+    if (!field || placedFor != field || !keyboard->isVisible())
+        return;
+    const QRect frame = keyboard->frameGeometry();
+    if ((frame.topLeft() == placedAt && frame.size() != placedFrame)
+        || (frame.topLeft() != placedAt && keyboard->geometry().topLeft() == placedAt))
+        place();
+}
+
+QSize TapomatInputContext::keyboardFrameSize()
+{
+    // Before its first show the layout has not yet raised the keyboard to its minimum size, and
+    // the window manager's frame is known only once it has been shown.
+    const QSize size = keyboard->isVisible()
+        ? keyboard->size()
+        : keyboard->size().expandedTo(keyboard->minimumSizeHint());
+    const QSize margins = keyboard->frameGeometry().size() - keyboard->size();
+    if (margins.width() > 0 || margins.height() > 0)
+        frameMargins = margins;
+    return size + frameMargins;
+}
+
+void TapomatInputContext::reportGeometry()
+{
+    const bool visible = isInputPanelVisible();
+    const QRect rect = keyboardRect().toRect();
+    if (visible != reportedVisible) {
+        reportedVisible = visible;
+        emitInputPanelVisibleChanged();
+    }
+    if (rect != reportedRect) {
+        reportedRect = rect;
+        emitKeyboardRectChanged();
+    }
+}

@@ -23,9 +23,9 @@ import tempfile
 UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
-def run_json(cmd, out):
+def run_json(cmd, out, env=None):
     done = subprocess.run(cmd + ["--benchmark_out=" + out, "--benchmark_out_format=json"],
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=env)
     if done.returncode != 0:
         sys.stderr.write(done.stdout)
         raise SystemExit(f"{cmd[0]} failed with exit code {done.returncode}")
@@ -77,6 +77,40 @@ def cold(exe, name, runs, outdir):
     }
 
 
+def inputcontext(exe, linked, plugin_dir, runs, min_time, outdir):
+    """The plugin (bench_inputcontext with QT_IM_MODULE=tapomat) against libTapomat linked by
+    the host, each in processes of its own: the first click's figures are medians over the
+    processes, the warm one the fastest median; memory is what each adds to the same
+    application without any input method."""
+    plain = {k: v for k, v in os.environ.items() if k != "QT_IM_MODULE"}
+    kinds = {
+        "plugin": ([exe], dict(plain, QT_IM_MODULE="tapomat", QT_PLUGIN_PATH=plugin_dir),
+                   "im_tapomat"),
+        "linked": ([linked], plain, "linked"),
+        "none": ([exe], plain, "im_none"),
+    }
+    found = {}
+    for i in range(runs):
+        for kind, (cmd, env, name) in kinds.items():
+            out = os.path.join(outdir, f"inputcontext-{kind}-{i}.json")
+            m = medians(run_json(cmd + ["--benchmark_min_time=" + min_time], out, env))
+            for figure in ("show/cold", "show/warm"):
+                if f"{name}/{figure}" in m:
+                    found.setdefault(f"{kind}/{figure}", []).append(m[f"{name}/{figure}"]["seconds"])
+            found.setdefault(f"{kind}/memory", []).append(
+                m[f"{name}/memory"]["counters"]["resident_kib"])
+    values = {
+        "inputcontext/plugin/show/cold": statistics.median(found["plugin/show/cold"]),
+        "inputcontext/linked/show/cold": statistics.median(found["linked/show/cold"]),
+        "inputcontext/plugin/show/warm": min(found["plugin/show/warm"]),
+        "inputcontext/linked/show/warm": min(found["linked/show/warm"]),
+    }
+    none = statistics.median(found["none/memory"])
+    for kind in ("plugin", "linked"):
+        values[f"inputcontext/{kind}/memory"] = statistics.median(found[f"{kind}/memory"]) - none
+    return values
+
+
 def stripped_size(lib, strip, outdir):
     copy = os.path.join(outdir, os.path.basename(lib) + ".stripped")
     shutil.copyfile(lib, copy)
@@ -96,6 +130,9 @@ def main():
     p.add_argument("--demo")
     p.add_argument("--libtapomat", required=True)
     p.add_argument("--strip", default="strip")
+    p.add_argument("--inputcontext", help="bench_inputcontext")
+    p.add_argument("--inputcontext-linked", help="bench_inputcontext_linked")
+    p.add_argument("--plugin-dir", help="the directory to give QT_PLUGIN_PATH for the plugin")
     p.add_argument("--out", default=tempfile.mkdtemp(prefix="tapomat-bench-"))
     p.add_argument("--cold-runs", type=int, default=7)
     p.add_argument("--repetitions", type=int, default=5)
@@ -127,6 +164,9 @@ def main():
             for k, v in medians(entries).items():
                 values[k] = min(values.get(k, v["seconds"]), v["seconds"])
     values["library/size/stripped"] = stripped_size(args.libtapomat, args.strip, args.out)
+    if args.inputcontext and args.inputcontext_linked and args.plugin_dir:
+        values.update(inputcontext(args.inputcontext, args.inputcontext_linked, args.plugin_dir,
+                                   args.cold_runs, args.min_time, args.out))
 
     rows = []  # (figure, value key, floor key or (key, factor), target ratio, kind)
 
@@ -177,6 +217,12 @@ def main():
             f"floor_{b}/memory/first", 1.5, "kib")
         row(f"{b}: resident memory, second keyboard", f"{b}/memory/second",
             f"floor_{b}/memory/second", 1.5, "kib")
+    row("plugin: click into a field to keyboard painted, first (floor: linked)",
+        "inputcontext/plugin/show/cold", "inputcontext/linked/show/cold", 1.1)
+    row("plugin: click into a field to keyboard painted, again (floor: linked)",
+        "inputcontext/plugin/show/warm", "inputcontext/linked/show/warm", 1.1)
+    row("plugin: resident memory added to the application (floor: linked)",
+        "inputcontext/plugin/memory", "inputcontext/linked/memory", 1.1, "kib")
     rows.append(("libTapomat stripped size", "library/size/stripped", None, 300 * 1024, "bytes"))
 
     def show(v, kind):

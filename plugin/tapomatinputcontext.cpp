@@ -77,13 +77,15 @@ void TapomatInputContext::showInputPanel()
     if (!field && inputMethodAccepted())
         setField(QGuiApplication::focusObject());
     applyHints();
-    // Placed again unless the user has moved it since it was last placed for this field.
-    if (field && (placedFor != field || keyboard->frameGeometry().topLeft() == placedAt))
+    // Placed again unless the user has moved it since it was last placed for this field. Qt
+    // asks again at every key release in a line edit, the keyboard's own taps included.
+    const bool newField = field && placedFor != field;
+    if (newField || (field && keyboard->frameGeometry().topLeft() == placedAt))
         place();
-    if (keyboard->isVisible())
-        keyboard->raise();
-    else
+    if (!keyboard->isVisible())
         keyboard->show();
+    else if (newField)
+        keyboard->raise(); // a dialog that opened meanwhile may cover it
 }
 
 void TapomatInputContext::hideInputPanel()

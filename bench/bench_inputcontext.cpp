@@ -157,9 +157,11 @@ Cold measureFirstClick(bool expectKeyboard)
 {
     Cold cold;
     application.reset(new Application);
+    TAPOMAT_BENCH_PROFILE_TOGGLE();
     const auto start = Bench::Clock::now();
     cold.shown = clickUntilPainted(*application, expectKeyboard);
     cold.seconds = std::chrono::duration<double>(Bench::Clock::now() - start).count();
+    TAPOMAT_BENCH_PROFILE_TOGGLE();
     cold.kib = Bench::residentKiB();
     return cold;
 }

@@ -513,6 +513,7 @@ void tst_InputContext::fieldGoesWhileShown()
 // The child's exit status and its stderr.
 struct Child
 {
+    bool started = false;
     int status = -1;
     QString errors;
     QString output;
@@ -525,8 +526,17 @@ static Child runChild(const QString &mode, const QStringList &environment = QStr
     for (const QString &setting : environment)
         env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(env);
-    process.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), mode });
+    // A cross build's tests run under an emulator, and so must the child.
+    QStringList command = QString::fromLocal8Bit(qgetenv("TAPOMAT_TEST_EMULATOR"))
+                              .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    command << QCoreApplication::applicationFilePath() << QStringLiteral("--child") << mode;
+    process.start(command.takeFirst(), command);
     Child child;
+    if (!process.waitForStarted()) {
+        child.errors = QStringLiteral("cannot start: ") + process.errorString();
+        return child;
+    }
+    child.started = true;
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
@@ -538,6 +548,13 @@ static Child runChild(const QString &mode, const QStringList &environment = QStr
     child.output = QString::fromLocal8Bit(process.readAllStandardOutput());
     return child;
 }
+
+// Qt 6's QProcess starts nothing under qemu's user-mode emulation, which refuses its clone().
+#define START_CHILD(child, ...) \
+    const Child child = runChild(__VA_ARGS__); \
+    if (!child.started && qEnvironmentVariableIsSet("TAPOMAT_TEST_EMULATOR") \
+        && !qEnvironmentVariableIsEmpty("TAPOMAT_TEST_EMULATOR")) \
+        QSKIP(qPrintable(QStringLiteral("no child process under the emulator: ") + child.errors));
 
 static QStringList tapomatWarnings(const QString &errors)
 {
@@ -565,7 +582,7 @@ void tst_InputContext::wholeProcess()
 {
     QFETCH(QString, mode);
     QFETCH(int, warnings);
-    const Child child = runChild(mode);
+    START_CHILD(child, mode);
     QVERIFY2(child.status == 0, qPrintable(child.errors));
     QCOMPARE(tapomatWarnings(child.errors).size(), warnings);
     QVERIFY2(!child.errors.contains(QLatin1String("Sanitizer")), qPrintable(child.errors));
@@ -610,7 +627,7 @@ void tst_InputContext::settings()
     QFETCH(QStringList, environment);
     QFETCH(QString, state);
     QFETCH(QString, warning);
-    const Child child = runChild(QStringLiteral("settings"), environment);
+    START_CHILD(child, QStringLiteral("settings"), environment);
     QVERIFY2(child.status == 0, qPrintable(child.errors));
     QCOMPARE(child.output.trimmed(), state);
     const QStringList warnings = tapomatWarnings(child.errors);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-3-Clause
-# Builds the Debian packages libtapomat1, libtapomat-dev and tapomat-demo in a tree of their
+# Builds the Debian packages libtapomat1, libtapomat-dev, tapomat-demo and
+# tapomat-inputcontext-qt6 (-qt5) in a tree of their
 # own, configured for /usr so that the library directory and RUNPATH match where they install.
 # Usage: make-debs.sh [--qt5] [build-dir] [extra cmake options ...]
 # The .deb files are left in the build directory (default build/deb, or build/deb-qt5).
+# Environment: TAPOMAT_JOBS, the build parallelism (default: the number of cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -24,7 +26,7 @@ fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DBUILD_TESTING=OFF -DTAPOMAT_SANITIZE=OFF -DTAPOMAT_USE_QT5="$qt5" "$@"
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${TAPOMAT_JOBS:-$(nproc)}"
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB)
 for deb in "$build"/*.deb; do

@@ -34,6 +34,8 @@ static const Qt::InputMethodHints secretHints = Qt::ImhHiddenText | Qt::ImhSensi
 TapomatInputContext::TapomatInputContext()
     : warned(false)
     , hideFromLeaving(false)
+    , hiding(false)
+    , showByKey(false)
     , serving(false)
     , keypadForced(false)
     , keypadWasShown(false)
@@ -48,8 +50,11 @@ TapomatInputContext::TapomatInputContext()
     pendingHide.setSingleShot(true);
     pendingHide.setInterval(0);
     connect(&pendingHide, &QTimer::timeout, this, [this] {
-        if (keyboard)
-            keyboard->hide();
+        if (!keyboard)
+            return;
+        hiding = true;
+        keyboard->hide();
+        hiding = false;
     });
 }
 
@@ -76,6 +81,12 @@ void TapomatInputContext::showInputPanel()
         return;
     if (!field && inputMethodAccepted())
         setField(QGuiApplication::focusObject());
+    // Hidden by the user, it stays hidden for this field while the user types on; a tap into
+    // the field brings it back.
+    const bool byKey = showByKey;
+    showByKey = false;
+    if (byKey && field && userHidFor == field)
+        return;
     applyHints();
     // Placed again unless the user has moved it since it was last placed for this field. Qt
     // asks again at every key release in a line edit, the keyboard's own taps included.
@@ -150,7 +161,7 @@ void TapomatInputContext::setFocusObject(QObject *object)
         leaving = field;
         leaving->installEventFilter(this);
         QTimer::singleShot(0, this, [this] {
-            if (leaving)
+            if (leaving && leaving != field)
                 leaving->removeEventFilter(this);
             leaving = nullptr;
             hideFromLeaving = false;
@@ -176,12 +187,23 @@ bool TapomatInputContext::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == leaving && event->type() == QEvent::FocusOut)
         hideFromLeaving = true;
+    // Qt asks for the panel at every key release in a line edit.
+    if (watched == field && event->type() == QEvent::KeyRelease && userHidFor == field) {
+        showByKey = true;
+        QTimer::singleShot(0, this, [this] { showByKey = false; });
+    }
     // The keyboard being destroyed is no Tapomat any more, and is not looked at.
     const auto *tapomat = qobject_cast<const Tapomat *>(watched);
     if (tapomat && tapomat == keyboard) {
         switch (event->type()) {
         case QEvent::Show:
+            userHidFor = nullptr;
+            reportGeometry();
+            break;
         case QEvent::Hide:
+            // Not by Qt's request: by the user (a window manager's close button).
+            if (!hiding)
+                userHidFor = field;
             reportGeometry();
             break;
         case QEvent::Move:
@@ -240,8 +262,12 @@ void TapomatInputContext::dropKeyboard()
 
 void TapomatInputContext::setField(QObject *object)
 {
+    if (field && field != object && field != leaving)
+        field->removeEventFilter(this);
     field = object;
     serving = object != nullptr;
+    if (object)
+        object->installEventFilter(this);
 }
 
 void TapomatInputContext::checkField()

@@ -72,6 +72,11 @@ private:
     // Qt's hide that comes with it is still due.
     QPointer<QObject> leaving;
     bool hideFromLeaving;
+    // Whether the keyboard is being hidden at Qt's request; the field for which the user hid
+    // it; whether the show Qt asks for comes from a key released in the field.
+    bool hiding;
+    QPointer<QObject> userHidFor;
+    bool showByKey;
     // The focus object while it takes text input; serving stays true when that field is
     // destroyed, so that the keyboard can go with it.
     QPointer<QObject> field;

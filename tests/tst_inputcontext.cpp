@@ -206,7 +206,7 @@ void tst_InputContext::pluginIsTheContext()
 }
 
 // A click into a field shows the keyboard off the field, taps type into it, the next field
-// keeps it up, a button hides it; Qt learns each change.
+// keeps it up, the user's move and hide stand, a button hides it; Qt learns each change.
 void tst_InputContext::showHideAndPlace()
 {
     auto *first = new QLineEdit;
@@ -250,11 +250,21 @@ void tst_InputContext::showHideAndPlace()
     QVERIFY(clickInto(first));
     QCOMPARE(keyboard()->pos(), moved);
 
+    // The user's hide stands while the user types on in the field; a tap brings it back.
+    keyboard()->close();
+    QVERIFY(!method->isVisible());
+    QTest::keyClick(first, Qt::Key_X);
+    QTest::qWait(20);
+    QVERIFY(!keyboardShown());
+    QVERIFY(clickInto(first));
+    QTRY_VERIFY(keyboardShown());
+    QCOMPARE(visible.count(), 3);
+
     // Something that takes no text hides it.
     QVERIFY(clickInto(button));
     QTRY_VERIFY(!keyboardShown());
     QVERIFY(!method->isVisible());
-    QCOMPARE(visible.count(), 2);
+    QCOMPARE(visible.count(), 4);
     QCOMPARE(method->keyboardRectangle(), QRectF());
 
     // The program asks for it and hides it.
@@ -263,7 +273,7 @@ void tst_InputContext::showHideAndPlace()
     QTRY_VERIFY(keyboardShown());
     method->hide();
     QTRY_VERIFY(!keyboardShown());
-    QCOMPARE(visible.count(), 4);
+    QCOMPARE(visible.count(), 6);
 }
 
 // The keys go to the focus widget of whatever window has it: a second top-level window, a

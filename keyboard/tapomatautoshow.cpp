@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tapomatautoshow.h"
 
+#include "tapomatplacement.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QList>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QVariant>
@@ -52,73 +56,133 @@ static QRect visibleRect(const QWidget *widget)
     return rect.translated(w->mapToGlobal(QPoint(0, 0)));
 }
 
-TapomatAutoShow::TapomatAutoShow(QWidget *keyboard, QWidget *target, QObject *parent)
-    : QObject(parent)
-    , keyboardWidget(keyboard)
-    , targetWidget(target)
-    , hasTarget(target != nullptr)
-    , active(false)
-    , serving(false)
-    , frameMargins(0, 0)
-    , watchingButton(false)
-    , keySentByButton(false)
+class TAPOMAT_NO_EXPORT TapomatAutoShow::Private
 {
-    if (!keyboard || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+public:
+    Private(TapomatAutoShow *q, QWidget *keyboard, QWidget *target)
+        : q(q)
+        , keyboardWidget(keyboard)
+        , targetWidget(target)
+        , hasTarget(target != nullptr)
+    { }
+
+    void start();
+    void claim();
+    void takeOver();
+    void stop();
+    void filter(QObject *watched, QEvent *event);
+    void focusChanged(QWidget *now);
+    void checkField();
+    void checkFieldLater();
+    void keyboardButtonReleased();
+    void endButtonWatch();
+    bool isKeyboardWindow(const QWidget *window) const;
+    bool serves(const QWidget *widget) const;
+    void enterField(QWidget *widget);
+    void leaveField();
+    void setField(QWidget *widget);
+    // Shown for a field, or the keyboard's window changed (TapomatPlacement's two cases).
+    enum Occasion { Shown, Changed };
+    void place(Occasion occasion = Shown);
+    void keepPlaced();
+
+    TapomatAutoShow *const q;
+    QPointer<QWidget> keyboardWidget;
+    QPointer<QWindow> keyboardHandle;
+    QPointer<QWidget> targetWidget;
+    const bool hasTarget;
+    bool active = false;
+    QPointer<QObject> earlierHelper;
+    // The field the keyboard serves; serving stays true when that field is destroyed, so that
+    // the keyboard can hide then.
+    QPointer<QWidget> field;
+    QPointer<QWidget> fieldWindow;
+    bool serving = false;
+    // Counts the fields served, so that the placement knows each field by a number no later
+    // field has, even one made where a deleted one was.
+    quintptr fieldId = 0;
+    TapomatPlacement placement;
+    // Windows the keyboard opened from its own buttons (its font dialog, "Key Not Found").
+    QList<QPointer<QWidget>> ownWindows;
+    bool watchingButton = false;
+    bool keySentByButton = false;
+};
+
+void TapomatAutoShow::Private::start()
+{
+    if (!keyboardWidget || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    connect(keyboard, &QObject::destroyed, this, &TapomatAutoShow::stop);
+    QObject::connect(keyboardWidget, &QObject::destroyed, q, [this] { stop(); });
     // The target's fields are gone with it; the keyboard goes with them.
-    if (target)
-        connect(target, &QObject::destroyed, this, [this] {
+    if (targetWidget) {
+        QObject::connect(targetWidget, &QObject::destroyed, q, [this] {
             checkField();
             stop();
         });
+    }
     claim();
     if (QWidget *now = QApplication::focusWidget())
-        focusChanged(nullptr, now);
+        focusChanged(now);
 }
 
-TapomatAutoShow::~TapomatAutoShow()
+void TapomatAutoShow::Private::claim()
 {
-    stop();
+    if (active || !keyboardWidget || (hasTarget && !targetWidget))
+        return;
+    QObject *owner = keyboardWidget->property(ownerProperty).value<QObject *>();
+    if (owner && owner != q) {
+        if (earlierHelper != owner) {
+            earlierHelper = owner;
+            QObject::connect(owner, &QObject::destroyed, q, [this] { takeOver(); });
+        }
+        return;
+    }
+    keyboardWidget->setProperty(ownerProperty, QVariant::fromValue<QObject *>(q));
+    active = true;
+    QObject::connect(qApp, &QApplication::focusChanged, q,
+                     [this](QWidget *, QWidget *now) { focusChanged(now); });
+    keyboardWidget->installEventFilter(q);
+    for (QAbstractButton *button : keyboardWidget->findChildren<QAbstractButton *>())
+        QObject::connect(button, &QAbstractButton::released, q,
+                         [this] { keyboardButtonReleased(); });
 }
 
-QWidget *TapomatAutoShow::keyboard() const
+void TapomatAutoShow::Private::takeOver()
 {
-    return keyboardWidget;
+    claim();
+    if (!active)
+        return;
+    // Takes the focus as it finds it, keeping the keyboard where and as it is.
+    QWidget *now = QApplication::focusWidget();
+    if (!now || isKeyboardWindow(now->window()) || !serves(now))
+        return;
+    setField(now);
+    placement.setPlaced(fieldId, keyboardWidget->frameGeometry());
 }
 
-QWidget *TapomatAutoShow::target() const
+void TapomatAutoShow::Private::stop()
 {
-    return targetWidget;
+    if (earlierHelper)
+        QObject::disconnect(earlierHelper, nullptr, q, nullptr);
+    earlierHelper = nullptr;
+    if (!active)
+        return;
+    active = false;
+    endButtonWatch();
+    QObject::disconnect(qApp, nullptr, q, nullptr);
+    setField(nullptr);
+    if (keyboardWidget) {
+        keyboardWidget->removeEventFilter(q);
+        if (keyboardHandle)
+            keyboardHandle->removeEventFilter(q);
+        for (QAbstractButton *button : keyboardWidget->findChildren<QAbstractButton *>())
+            QObject::disconnect(button, nullptr, q, nullptr);
+        if (keyboardWidget->property(ownerProperty).value<QObject *>() == q)
+            keyboardWidget->setProperty(ownerProperty, QVariant());
+    }
 }
 
-bool TapomatAutoShow::isActive() const
-{
-    return active;
-}
-
-QRect TapomatAutoShow::placement(const QRect &field, const QRect &cursor,
-                                 const QSize &keyboardFrame, const QRect &available)
-{
-    const int width = keyboardFrame.width();
-    const int height = keyboardFrame.height();
-    const int x = qMax(available.left(),
-                       qMin(field.center().x() - width / 2, available.right() - width + 1));
-    const int bottomEdge = qMax(available.top(), available.bottom() - height + 1);
-    auto at = [&](int y) { return QRect(QPoint(x, y), keyboardFrame); };
-
-    if (field.bottom() + height <= available.bottom())
-        return at(field.bottom() + 1);
-    if (field.top() - height >= available.top())
-        return at(field.top() - height);
-    if (cursor.isEmpty() || !at(bottomEdge).intersects(cursor))
-        return at(bottomEdge);
-    if (!at(available.top()).intersects(cursor))
-        return at(available.top());
-    return at(bottomEdge);
-}
-
-bool TapomatAutoShow::eventFilter(QObject *watched, QEvent *event)
+void TapomatAutoShow::Private::filter(QObject *watched, QEvent *event)
 {
     // The events of the keyboard (and of its window), of the field and of the field's window
     // come here, and while a keyboard button is being handled (watchingButton) those of the
@@ -135,12 +199,11 @@ bool TapomatAutoShow::eventFilter(QObject *watched, QEvent *event)
             if (keyboardHandle != keyboardWidget->windowHandle()) {
                 keyboardHandle = keyboardWidget->windowHandle();
                 if (keyboardHandle)
-                    keyboardHandle->installEventFilter(this);
+                    keyboardHandle->installEventFilter(q);
             }
             // Shown by the user or the host: placed again, unless the user moved it since
             // the last placement for the same field.
-            if (field
-                && (placedFor != field || keyboardWidget->frameGeometry().topLeft() == placedAt))
+            if (field)
                 place();
         } else if (watchingButton && !keySentByButton && watched->isWidgetType()
                    && static_cast<QWidget *>(watched)->isWindow()) {
@@ -154,7 +217,7 @@ bool TapomatAutoShow::eventFilter(QObject *watched, QEvent *event)
         // Checked once the focus has moved on: hiding a field passes the focus to the next
         // widget, which may be a field too.
         if ((watched == field || watched == fieldWindow) && watched != keyboardWidget)
-            QTimer::singleShot(0, this, &TapomatAutoShow::checkField);
+            checkFieldLater();
         break;
     case QEvent::Move:
     case QEvent::Resize:
@@ -168,19 +231,17 @@ bool TapomatAutoShow::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return QObject::eventFilter(watched, event);
 }
 
-void TapomatAutoShow::focusChanged(QWidget *old, QWidget *now)
+void TapomatAutoShow::Private::focusChanged(QWidget *now)
 {
-    Q_UNUSED(old);
     if (!active)
         return;
     if (!now) {
         // Focus goes nowhere when the application loses the activation, when the keyboard
         // window takes it, and when the field or its window goes away; only the last hides
         // the keyboard.
-        QTimer::singleShot(0, this, &TapomatAutoShow::checkField);
+        checkFieldLater();
         return;
     }
     const QWidget *window = now->window();
@@ -192,67 +253,18 @@ void TapomatAutoShow::focusChanged(QWidget *old, QWidget *now)
         leaveField();
 }
 
-void TapomatAutoShow::checkField()
+void TapomatAutoShow::Private::checkField()
 {
     if (active && serving && (!field || !field->isVisible()))
         leaveField();
 }
 
-void TapomatAutoShow::claim()
+void TapomatAutoShow::Private::checkFieldLater()
 {
-    if (active || !keyboardWidget || (hasTarget && !targetWidget))
-        return;
-    QObject *owner = keyboardWidget->property(ownerProperty).value<QObject *>();
-    if (owner && owner != this) {
-        if (earlierHelper != owner) {
-            earlierHelper = owner;
-            connect(owner, &QObject::destroyed, this, [this] {
-                claim();
-                if (!active)
-                    return;
-                // Takes the focus as it finds it, keeping the keyboard where and as it is.
-                QWidget *now = QApplication::focusWidget();
-                if (now && !isKeyboardWindow(now->window()) && serves(now)) {
-                    setField(now);
-                    placedFor = now;
-                    placedAt = keyboardWidget->frameGeometry().topLeft();
-                    placedFrame = keyboardFrameSize();
-                }
-            });
-        }
-        return;
-    }
-    keyboardWidget->setProperty(ownerProperty, QVariant::fromValue<QObject *>(this));
-    active = true;
-    connect(qApp, &QApplication::focusChanged, this, &TapomatAutoShow::focusChanged);
-    keyboardWidget->installEventFilter(this);
-    for (QAbstractButton *button : keyboardWidget->findChildren<QAbstractButton *>())
-        connect(button, &QAbstractButton::released, this, &TapomatAutoShow::keyboardButtonReleased);
+    QTimer::singleShot(0, q, [this] { checkField(); });
 }
 
-void TapomatAutoShow::stop()
-{
-    if (earlierHelper)
-        disconnect(earlierHelper, nullptr, this, nullptr);
-    earlierHelper = nullptr;
-    if (!active)
-        return;
-    active = false;
-    endButtonWatch();
-    disconnect(qApp, &QApplication::focusChanged, this, &TapomatAutoShow::focusChanged);
-    setField(nullptr);
-    if (keyboardWidget) {
-        keyboardWidget->removeEventFilter(this);
-        if (keyboardHandle)
-            keyboardHandle->removeEventFilter(this);
-        for (QAbstractButton *button : keyboardWidget->findChildren<QAbstractButton *>())
-            disconnect(button, nullptr, this, nullptr);
-        if (keyboardWidget->property(ownerProperty).value<QObject *>() == this)
-            keyboardWidget->setProperty(ownerProperty, QVariant());
-    }
-}
-
-void TapomatAutoShow::keyboardButtonReleased()
+void TapomatAutoShow::Private::keyboardButtonReleased()
 {
     // The button's clicked() runs right after, and a dialog it opens shows before its own
     // event loop could run the timer.
@@ -260,19 +272,19 @@ void TapomatAutoShow::keyboardButtonReleased()
         return;
     watchingButton = true;
     keySentByButton = false;
-    qApp->installEventFilter(this);
-    QTimer::singleShot(0, this, &TapomatAutoShow::endButtonWatch);
+    qApp->installEventFilter(q);
+    QTimer::singleShot(0, q, [this] { endButtonWatch(); });
 }
 
-void TapomatAutoShow::endButtonWatch()
+void TapomatAutoShow::Private::endButtonWatch()
 {
     if (!watchingButton)
         return;
     watchingButton = false;
-    qApp->removeEventFilter(this);
+    qApp->removeEventFilter(q);
 }
 
-bool TapomatAutoShow::isKeyboardWindow(const QWidget *window) const
+bool TapomatAutoShow::Private::isKeyboardWindow(const QWidget *window) const
 {
     for (const QWidget *w = window; w; w = w->parentWidget()) {
         if (w == keyboardWidget)
@@ -285,14 +297,14 @@ bool TapomatAutoShow::isKeyboardWindow(const QWidget *window) const
     return false;
 }
 
-bool TapomatAutoShow::serves(const QWidget *widget) const
+bool TapomatAutoShow::Private::serves(const QWidget *widget) const
 {
     const bool inScope = !hasTarget || widget == targetWidget
         || (targetWidget && targetWidget->isAncestorOf(widget)) || widget->window()->isModal();
     return inScope && acceptsText(widget);
 }
 
-void TapomatAutoShow::enterField(QWidget *widget)
+void TapomatAutoShow::Private::enterField(QWidget *widget)
 {
     // The same field again (back from the keyboard window or one of its dialogs, or from
     // another application): what the user did with the keyboard meanwhile stays.
@@ -307,41 +319,49 @@ void TapomatAutoShow::enterField(QWidget *widget)
         keyboardWidget->show();
 }
 
-void TapomatAutoShow::leaveField()
+void TapomatAutoShow::Private::leaveField()
 {
     setField(nullptr);
     if (keyboardWidget && keyboardWidget->isVisible())
         keyboardWidget->hide();
 }
 
-void TapomatAutoShow::setField(QWidget *widget)
+void TapomatAutoShow::Private::setField(QWidget *widget)
 {
     QWidget *window = widget ? widget->window() : nullptr;
     if (fieldWindow != window) {
         if (fieldWindow)
-            fieldWindow->removeEventFilter(this);
+            fieldWindow->removeEventFilter(q);
         fieldWindow = window;
         if (window)
-            window->installEventFilter(this);
+            window->installEventFilter(q);
     }
     if (field != widget) {
         if (field) {
-            field->removeEventFilter(this);
-            disconnect(field, &QObject::destroyed, this, nullptr);
+            field->removeEventFilter(q);
+            QObject::disconnect(field, &QObject::destroyed, q, nullptr);
         }
         // Also when the keyboard window has the focus: the field then goes without a focus
         // change.
         if (widget) {
-            widget->installEventFilter(this);
-            connect(widget, &QObject::destroyed, this,
-                    [this] { QTimer::singleShot(0, this, &TapomatAutoShow::checkField); });
+            widget->installEventFilter(q);
+            QObject::connect(widget, &QObject::destroyed, q, [this] { checkFieldLater(); });
+            ++fieldId;
         }
     }
     field = widget;
     serving = widget != nullptr;
 }
 
-void TapomatAutoShow::place()
+void TapomatAutoShow::Private::keepPlaced()
+{
+    // A window manager frames the keyboard once it first shows, and the keypad changes its
+    // size: placed again then, unless the user has moved it.
+    if (field && keyboardWidget->isVisible())
+        place(Changed);
+}
+
+void TapomatAutoShow::Private::place(Occasion occasion)
 {
     if (!field || !keyboardWidget->isWindow())
         return;
@@ -354,36 +374,58 @@ void TapomatAutoShow::place()
         screen = field->screen();
     if (!screen)
         return;
-    const QSize frame = keyboardFrameSize();
-    const QRect rect = placement(fieldRect, globalCursor, frame, screen->availableGeometry());
-    placedFor = field;
-    placedAt = rect.topLeft();
-    placedFrame = frame;
-    keyboardWidget->move(rect.topLeft());
-}
-
-void TapomatAutoShow::keepPlaced()
-{
-    // A window manager frames the keyboard once it first shows, around the window where it
-    // was put rather than the frame, and the keypad changes its size: placed again then,
-    // unless the user has moved it.
-    if (!field || placedFor != field || !keyboardWidget->isVisible())
-        return;
-    const QRect frame = keyboardWidget->frameGeometry();
-    if ((frame.topLeft() == placedAt && frame.size() != placedFrame)
-        || (frame.topLeft() != placedAt && keyboardWidget->geometry().topLeft() == placedAt))
-        place();
-}
-
-QSize TapomatAutoShow::keyboardFrameSize()
-{
-    // Before its first show, the keyboard's layout has not yet raised it to its minimum size,
-    // and the window manager's frame is known only once it has been shown.
+    // Before its first show, the keyboard's layout has not yet raised it to its minimum size.
     const QSize size = keyboardWidget->isVisible()
         ? keyboardWidget->size()
         : keyboardWidget->size().expandedTo(keyboardWidget->minimumSizeHint());
-    const QSize margins = keyboardWidget->frameGeometry().size() - keyboardWidget->size();
-    if (margins.width() > 0 || margins.height() > 0)
-        frameMargins = margins;
-    return size + frameMargins;
+    const QRect window(keyboardWidget->geometry().topLeft(), size);
+    const QRect frame = keyboardWidget->frameGeometry();
+    const QRect grownFrame(frame.topLeft(), size + frame.size() - keyboardWidget->size());
+    const QRect available = screen->availableGeometry();
+    const QRect to = occasion == Changed
+        ? placement.keyboardChanged(fieldId, fieldRect, globalCursor, window, grownFrame, available)
+        : placement.place(fieldId, fieldRect, globalCursor, window, grownFrame, available);
+    // Only a window that moves for real: a user dragging the keyboard gets no move request
+    // back; a hidden one is moved all the same, so that it shows where it was put.
+    if (to.topLeft() != frame.topLeft() || !keyboardWidget->isVisible())
+        keyboardWidget->move(to.topLeft());
+}
+
+TapomatAutoShow::TapomatAutoShow(QWidget *keyboard, QWidget *target, QObject *parent)
+    : QObject(parent)
+    , d(new Private(this, keyboard, target))
+{
+    d->start();
+}
+
+TapomatAutoShow::~TapomatAutoShow()
+{
+    d->stop();
+}
+
+QWidget *TapomatAutoShow::keyboard() const
+{
+    return d->keyboardWidget;
+}
+
+QWidget *TapomatAutoShow::target() const
+{
+    return d->targetWidget;
+}
+
+bool TapomatAutoShow::isActive() const
+{
+    return d->active;
+}
+
+QRect TapomatAutoShow::placement(const QRect &field, const QRect &cursor,
+                                 const QSize &keyboardFrame, const QRect &available)
+{
+    return TapomatPlacement::placement(field, cursor, keyboardFrame, available);
+}
+
+bool TapomatAutoShow::eventFilter(QObject *watched, QEvent *event)
+{
+    d->filter(watched, event);
+    return false;
 }

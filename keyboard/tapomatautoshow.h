@@ -4,19 +4,18 @@
 
 #include "tapomat_export.h"
 
-#include <QList>
+#include <memory>
+
 #include <QObject>
-#include <QPoint>
-#include <QPointer>
 #include <QRect>
 #include <QSize>
 
 class QWidget;
-class QWindow;
 
 // Shows an on-screen keyboard while a text field has the focus and hides it when the focus
-// moves to anything else, placed each time so that it covers neither the field nor its
-// cursor. Works with any keyboard window (libTapomat's or the demo's Tapomat) through QWidget.
+// moves to anything else, placed each time by TapomatPlacement's rule so that it covers
+// neither the field nor its cursor. Works with any keyboard window (libTapomat's or the demo's
+// Tapomat) through QWidget.
 //   auto *autoShow = new TapomatAutoShow(keyboard, window);
 class TAPOMAT_EXPORT TapomatAutoShow : public QObject
 {
@@ -45,54 +44,16 @@ public:
 
     // Where a keyboard whose frame has size keyboardFrame goes (its frame rectangle) for a
     // field showing field and its cursor at cursor, all in global coordinates, on a screen
-    // whose free area is available: horizontally centred on the field; below the field if it
-    // fits there, else above it; else at the bottom edge, or at the top edge when the bottom
-    // edge would cover the cursor (an empty cursor counts as uncovered). Always inside
-    // available, unless the keyboard is larger: then its top left corner is there.
+    // whose free area is available: TapomatPlacement::placement(), the rule the helper follows.
     static QRect placement(const QRect &field, const QRect &cursor, const QSize &keyboardFrame,
                            const QRect &available);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private slots:
-    void focusChanged(QWidget *old, QWidget *now);
-    void checkField();
-    void claim();
-    void stop();
-    void keyboardButtonReleased();
-    void endButtonWatch();
-
 private:
-    bool isKeyboardWindow(const QWidget *window) const;
-    bool serves(const QWidget *widget) const;
-    void enterField(QWidget *widget);
-    void leaveField();
-    void setField(QWidget *widget);
-    void place();
-    void keepPlaced();
-    QSize keyboardFrameSize();
-
-    QPointer<QWidget> keyboardWidget;
-    QPointer<QWindow> keyboardHandle;
-    QPointer<QWidget> targetWidget;
-    bool hasTarget;
-    bool active;
-    QPointer<QObject> earlierHelper;
-    // The field the keyboard serves; serving stays true when that field is destroyed, so that
-    // the keyboard can hide then.
-    QPointer<QWidget> field;
-    QPointer<QWidget> fieldWindow;
-    bool serving;
-    // The last placement: for which field, the frame's corner and size it was given.
-    QPointer<QWidget> placedFor;
-    QPoint placedAt;
-    QSize placedFrame;
-    QSize frameMargins;
-    // Windows the keyboard opened from its own buttons (its font dialog, "Key Not Found").
-    QList<QPointer<QWidget>> ownWindows;
-    bool watchingButton;
-    bool keySentByButton;
+    class Private;
+    const std::unique_ptr<Private> d;
 };
 
 #endif // TAPOMATAUTOSHOW_H

@@ -249,8 +249,6 @@ private slots:
     void keyNotFoundBoxIsTheKeyboards();
     void hostDialogOpenedByAKeyIsServed();
 
-    void placement_data();
-    void placement();
     void placedOnScreen_data();
     void placedOnScreen();
     void followsTheFieldToAnotherScreen();
@@ -616,67 +614,6 @@ void tst_AutoShow::hostDialogOpenedByAKeyIsServed()
     QVERIFY(visibleDuring);
     QVERIFY(!dialogField.isEmpty());
     QVERIFY(!frameDuring.intersects(dialogField));
-}
-
-void tst_AutoShow::placement_data()
-{
-    QTest::addColumn<QRect>("field");
-    QTest::addColumn<QRect>("cursor");
-    QTest::addColumn<QSize>("keyboard");
-    QTest::addColumn<QRect>("available");
-    QTest::addColumn<QRect>("expected");
-
-    struct Row
-    {
-        const char *name;
-        QRect field;
-        QRect cursor;
-        QSize keyboard;
-        QRect available;
-        QRect expected;
-    };
-    const QSize kb(448, 171);
-    const QRect handheld(0, 0, 800, 480);
-    const QRect panel(0, 24, 800, 456); // a panel along the top edge
-    const QRect second(800, 0, 1024, 768);
-    // clang-format off
-    const Row rows[] = {
-        { "below",                       { 100, 50, 200, 30 },   { 110, 55, 1, 20 },   kb, handheld, { 0, 80, 448, 171 } },
-        { "below, centred on the field", { 300, 50, 200, 30 },   { 310, 55, 1, 20 },   kb, handheld, { 175, 80, 448, 171 } },
-        { "below, right edge",           { 700, 50, 100, 30 },   { 710, 55, 1, 20 },   kb, handheld, { 352, 80, 448, 171 } },
-        { "just fits below",             { 100, 279, 200, 30 },  { 110, 284, 1, 20 },  kb, handheld, { 0, 309, 448, 171 } },
-        { "above",                       { 100, 280, 200, 30 },  { 110, 285, 1, 20 },  kb, handheld, { 0, 109, 448, 171 } },
-        { "above, at the bottom",        { 100, 450, 200, 30 },  { 110, 455, 1, 20 },  kb, handheld, { 0, 279, 448, 171 } },
-        { "just fits above",             { 100, 171, 200, 140 }, { 110, 176, 1, 20 },  kb, handheld, { 0, 0, 448, 171 } },
-        { "above, under a panel",        { 100, 400, 200, 30 },  { 110, 405, 1, 20 },  kb, panel,    { 0, 229, 448, 171 } },
-        { "no room above under a panel", { 100, 194, 200, 120 }, { 110, 200, 1, 20 },  kb, panel,    { 0, 309, 448, 171 } },
-        { "tall field, cursor at top",   { 100, 20, 200, 440 },  { 110, 30, 1, 20 },   kb, handheld, { 0, 309, 448, 171 } },
-        { "tall field, cursor low",      { 100, 20, 200, 440 },  { 110, 400, 1, 20 },  kb, handheld, { 0, 0, 448, 171 } },
-        { "cursor covered everywhere",   { 100, 20, 200, 440 },  { 110, 100, 1, 300 }, kb, handheld, { 0, 309, 448, 171 } },
-        { "no cursor",                   { 100, 20, 200, 440 },  { },                  kb, handheld, { 0, 309, 448, 171 } },
-        { "field taller than the screen", { 100, -100, 200, 900 }, { 110, 10, 1, 20 }, kb, handheld, { 0, 309, 448, 171 } },
-        { "second screen",               { 1000, 600, 300, 30 }, { 1010, 605, 1, 20 }, kb, second,   { 925, 429, 448, 171 } },
-        { "second screen, left edge",    { 800, 10, 100, 30 },   { 810, 15, 1, 20 },   kb, second,   { 800, 40, 448, 171 } },
-        { "keyboard wider than screen",  { 100, 50, 200, 30 },   { 110, 55, 1, 20 },   { 900, 171 }, handheld, { 0, 80, 900, 171 } },
-        { "keyboard larger than screen", { 100, 50, 200, 30 },   { 110, 55, 1, 20 },   { 900, 600 }, handheld, { 0, 0, 900, 600 } },
-    };
-    // clang-format on
-    for (const Row &row : rows)
-        QTest::newRow(row.name) << row.field << row.cursor << row.keyboard << row.available
-                                << row.expected;
-}
-
-void tst_AutoShow::placement()
-{
-    QFETCH(QRect, field);
-    QFETCH(QRect, cursor);
-    QFETCH(QSize, keyboard);
-    QFETCH(QRect, available);
-    QFETCH(QRect, expected);
-    const QRect placed = TapomatAutoShow::placement(field, cursor, keyboard, available);
-    QCOMPARE(placed, expected);
-    if (keyboard.width() <= available.width() && keyboard.height() <= available.height())
-        QVERIFY(available.contains(placed));
 }
 
 void tst_AutoShow::placedOnScreen_data()

@@ -71,10 +71,14 @@ QRect TapomatPlacement::placement(const QRect &field, const QRect &cursor,
     const int bottomEdge = qMax(available.top(), available.bottom() - height + 1);
     auto at = [&](int y) { return QRect(QPoint(x, y), keyboardFrame); };
 
-    if (field.bottom() + height <= available.bottom())
-        return at(field.bottom() + 1);
-    if (field.top() - height >= available.top())
-        return at(field.top() - height);
+    // Measured from the free area's edges too, so that a field off the screen never takes the
+    // keyboard there.
+    const int below = qMax(field.bottom() + 1, available.top());
+    if (below + height - 1 <= available.bottom())
+        return at(below);
+    const int above = qMin(field.top(), available.bottom() + 1) - height;
+    if (above >= available.top())
+        return at(above);
     if (cursor.isEmpty() || !at(bottomEdge).intersects(cursor))
         return at(bottomEdge);
     if (!at(available.top()).intersects(cursor))

@@ -34,8 +34,8 @@ public:
     // field showing field and its cursor at cursor, on a screen whose free area is available.
     // Horizontally centred on the field; below the field if it fits there, else above it;
     // else at the bottom edge, or at the top edge when the bottom edge would cover the cursor
-    // (an empty cursor counts as uncovered). Always inside available, unless the keyboard is
-    // larger: then its top left corner is there.
+    // (an empty cursor counts as uncovered). Always inside available, wherever the field is,
+    // even off the screen, unless the keyboard is larger: then its top left corner is there.
     static QRect placement(const QRect &field, const QRect &cursor, const QSize &keyboardFrame,
                            const QRect &available);
 

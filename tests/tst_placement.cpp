@@ -51,6 +51,8 @@ class tst_Placement : public QObject
 private slots:
     void rule_data();
     void rule();
+    void insideTheFreeArea_data();
+    void insideTheFreeArea();
     void memory_data();
     void memory();
 };
@@ -94,6 +96,11 @@ void tst_Placement::rule_data()
         { "field taller than the screen", { 100, -100, 200, 900 }, { 110, 10, 1, 20 }, kb, handheld, { 0, 309, 448, 171 } },
         { "second screen",               { 1000, 600, 300, 30 }, { 1010, 605, 1, 20 }, kb, second,   { 925, 429, 448, 171 } },
         { "second screen, left edge",    { 800, 10, 100, 30 },   { 810, 15, 1, 20 },   kb, second,   { 800, 40, 448, 171 } },
+        { "field above the screen",      { 100, -500, 200, 30 }, { 110, -495, 1, 20 }, kb, handheld, { 0, 0, 448, 171 } },
+        { "field just above the screen", { 100, -31, 200, 30 },  { 110, -26, 1, 20 },  kb, handheld, { 0, 0, 448, 171 } },
+        { "field below the screen",      { 100, 900, 200, 30 },  { 110, 905, 1, 20 },  kb, handheld, { 0, 309, 448, 171 } },
+        { "field under a top panel",     { 100, 0, 200, 20 },    { 110, 2, 1, 16 },    kb, panel,    { 0, 24, 448, 171 } },
+        { "field off to the right",      { 900, 50, 200, 30 },   { 910, 55, 1, 20 },   kb, handheld, { 352, 80, 448, 171 } },
         { "keyboard wider than screen",  { 100, 50, 200, 30 },   { 110, 55, 1, 20 },   { 900, 171 }, handheld, { 0, 80, 900, 171 } },
         { "keyboard larger than screen", { 100, 50, 200, 30 },   { 110, 55, 1, 20 },   { 900, 600 }, handheld, { 0, 0, 900, 600 } },
     };
@@ -116,6 +123,41 @@ void tst_Placement::rule()
         QVERIFY(available.contains(placed));
     // The helper's own entry point follows the same rule.
     QCOMPARE(TapomatAutoShow::placement(field, cursor, keyboard, available), placed);
+}
+
+void tst_Placement::insideTheFreeArea_data()
+{
+    QTest::addColumn<QSize>("keyboard");
+    QTest::addColumn<QRect>("available");
+    QTest::newRow("handheld") << QSize(448, 171) << QRect(0, 0, 800, 480);
+    QTest::newRow("keypad, under a panel") << QSize(631, 243) << QRect(0, 24, 800, 456);
+    QTest::newRow("second screen") << QSize(471, 167) << QRect(800, 0, 1024, 768);
+    QTest::newRow("cramped") << QSize(471, 195) << QRect(0, 0, 480, 272);
+}
+
+void tst_Placement::insideTheFreeArea()
+{
+    // Fields of every size, anywhere on and off the screen.
+    QFETCH(QSize, keyboard);
+    QFETCH(QRect, available);
+    const QSize sizes[] = { { 1, 1 }, { 200, 30 }, { 300, 300 }, { 700, 900 } };
+    for (const QSize &size : sizes) {
+        for (int y = -1000; y < 1800; y += 61) {
+            for (int x = -1200; x < 2400; x += 97) {
+                const QRect field(QPoint(x, y), size);
+                const QRect placed
+                    = TapomatPlacement::placement(field, cursorIn(field), keyboard, available);
+                if (!available.contains(placed))
+                    QFAIL(qPrintable(QStringLiteral("field %1,%2 %3x%4: keyboard at %5,%6")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(placed.x())
+                                         .arg(placed.y())));
+            }
+        }
+    }
 }
 
 void tst_Placement::memory_data()

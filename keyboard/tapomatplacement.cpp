@@ -61,6 +61,23 @@ TapomatPlacement &TapomatPlacement::operator=(const TapomatPlacement &other)
 
 TapomatPlacement::~TapomatPlacement() = default;
 
+// The left edge nearest to x at which a keyboard of width keeps clear of rect horizontally
+// and stays inside available; false when there is none.
+static bool beside(const QRect &rect, int x, int width, const QRect &available, int *found)
+{
+    if (width > available.width())
+        return false;
+    const int toLeft = qMin(x, rect.left() - width);
+    const int toRight = qMax(x, rect.right() + 1);
+    const bool leftFits = toLeft >= available.left();
+    const bool rightFits = toRight <= available.right() - width + 1;
+    if (leftFits && (!rightFits || x - toLeft <= toRight - x))
+        *found = toLeft;
+    else if (rightFits)
+        *found = toRight;
+    return leftFits || rightFits;
+}
+
 QRect TapomatPlacement::placement(const QRect &field, const QRect &cursor,
                                   const QSize &keyboardFrame, const QRect &available)
 {
@@ -68,22 +85,31 @@ QRect TapomatPlacement::placement(const QRect &field, const QRect &cursor,
     const int height = keyboardFrame.height();
     const int x = qMax(available.left(),
                        qMin(field.center().x() - width / 2, available.right() - width + 1));
-    const int bottomEdge = qMax(available.top(), available.bottom() - height + 1);
-    auto at = [&](int y) { return QRect(QPoint(x, y), keyboardFrame); };
+    const int topEdge = available.top();
+    const int bottomEdge = qMax(topEdge, available.bottom() - height + 1);
+    auto at = [&](int left, int top) { return QRect(QPoint(left, top), keyboardFrame); };
 
     // Measured from the free area's edges too, so that a field off the screen never takes the
     // keyboard there.
-    const int below = qMax(field.bottom() + 1, available.top());
+    const int below = qMax(field.bottom() + 1, topEdge);
     if (below + height - 1 <= available.bottom())
-        return at(below);
+        return at(x, below);
     const int above = qMin(field.top(), available.bottom() + 1) - height;
-    if (above >= available.top())
-        return at(above);
-    if (cursor.isEmpty() || !at(bottomEdge).intersects(cursor))
-        return at(bottomEdge);
-    if (!at(available.top()).intersects(cursor))
-        return at(available.top());
-    return at(bottomEdge);
+    if (above >= topEdge)
+        return at(x, above);
+    int side = x;
+    if (beside(field, x, width, available, &side))
+        return at(side, bottomEdge);
+
+    const QRect low = at(x, bottomEdge);
+    if (cursor.isEmpty() || !low.intersects(cursor))
+        return low;
+    const QRect high = at(x, topEdge);
+    if (!high.intersects(cursor))
+        return high;
+    if (beside(cursor, x, width, available, &side))
+        return at(side, bottomEdge);
+    return low;
 }
 
 QRect TapomatPlacement::place(quintptr fieldId, const QRect &fieldRect, const QRect &cursor,

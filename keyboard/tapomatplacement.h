@@ -33,9 +33,13 @@ public:
     // The rule: the frame rectangle for a keyboard whose frame has size keyboardFrame, for a
     // field showing field and its cursor at cursor, on a screen whose free area is available.
     // Horizontally centred on the field; below the field if it fits there, else above it;
-    // else at the bottom edge, or at the top edge when the bottom edge would cover the cursor
-    // (an empty cursor counts as uncovered). Always inside available, wherever the field is,
-    // even off the screen, unless the keyboard is larger: then its top left corner is there.
+    // else beside it (moved sideways no further than it must), at the bottom edge. Where the
+    // whole field cannot stay uncovered, its cursor does: at the bottom edge, else at the top
+    // edge, else at the bottom edge moved sideways just clear of the cursor. Where no position
+    // leaves the cursor uncovered (an empty cursor never counts as covered): at the bottom
+    // edge, centred on the field. Always inside available, wherever the field is, even off
+    // the screen, unless the keyboard is wider or taller than available: then it starts at
+    // available's left or top edge.
     static QRect placement(const QRect &field, const QRect &cursor, const QSize &keyboardFrame,
                            const QRect &available);
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "buttonnumber.h"
+#include "placementchecks.h"
 #include "rig.h"
 #include "tapomat.h"
 #include "tapomatautoshow.h"
@@ -201,31 +202,13 @@ private:
     QObject *counted;
 };
 
-// The keyboard's frame stays clear of rect, or, when the screen leaves no room above and
-// below it, at least of the cursor; and it lies on the screen's free area.
+// The keyboard's frame lies on the screen's free area and keeps clear of the field, or, where
+// no position on the screen does, at least of the cursor.
 void verifyClearOf(const QWidget *keyboard, const QRect &field, const QRect &cursor,
                    const QRect &available)
 {
-    const QRect frame = keyboard->frameGeometry();
-    QVERIFY2(available.contains(frame),
-             qPrintable(QStringLiteral("keyboard %1,%2 %3x%4 off the screen")
-                            .arg(frame.x())
-                            .arg(frame.y())
-                            .arg(frame.width())
-                            .arg(frame.height())));
-    const bool room = field.top() - available.top() >= frame.height()
-        || available.bottom() - field.bottom() >= frame.height();
-    if (room) {
-        QVERIFY2(!frame.intersects(field),
-                 qPrintable(QStringLiteral("keyboard at y %1..%2 covers the field at y %3..%4")
-                                .arg(frame.top())
-                                .arg(frame.bottom())
-                                .arg(field.top())
-                                .arg(field.bottom())));
-    } else if (cursor.top() - available.top() >= frame.height()
-               || available.bottom() - cursor.bottom() >= frame.height()) {
-        QVERIFY(!frame.intersects(cursor));
-    }
+    const QString fault = placementFault(keyboard->frameGeometry(), field, cursor, available);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 } // namespace

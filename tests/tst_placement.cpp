@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
+#include "placementchecks.h"
 #include "tapomatautoshow.h"
 #include "tapomatplacement.h"
 
@@ -51,8 +52,8 @@ class tst_Placement : public QObject
 private slots:
     void rule_data();
     void rule();
-    void insideTheFreeArea_data();
-    void insideTheFreeArea();
+    void promise_data();
+    void promise();
     void memory_data();
     void memory();
 };
@@ -88,12 +89,18 @@ void tst_Placement::rule_data()
         { "above, at the bottom",        { 100, 450, 200, 30 },  { 110, 455, 1, 20 },  kb, handheld, { 0, 279, 448, 171 } },
         { "just fits above",             { 100, 171, 200, 140 }, { 110, 176, 1, 20 },  kb, handheld, { 0, 0, 448, 171 } },
         { "above, under a panel",        { 100, 400, 200, 30 },  { 110, 405, 1, 20 },  kb, panel,    { 0, 229, 448, 171 } },
-        { "no room above under a panel", { 100, 194, 200, 120 }, { 110, 200, 1, 20 },  kb, panel,    { 0, 309, 448, 171 } },
-        { "tall field, cursor at top",   { 100, 20, 200, 440 },  { 110, 30, 1, 20 },   kb, handheld, { 0, 309, 448, 171 } },
-        { "tall field, cursor low",      { 100, 20, 200, 440 },  { 110, 400, 1, 20 },  kb, handheld, { 0, 0, 448, 171 } },
-        { "cursor covered everywhere",   { 100, 20, 200, 440 },  { 110, 100, 1, 300 }, kb, handheld, { 0, 309, 448, 171 } },
-        { "no cursor",                   { 100, 20, 200, 440 },  { },                  kb, handheld, { 0, 309, 448, 171 } },
-        { "field taller than the screen", { 100, -100, 200, 900 }, { 110, 10, 1, 20 }, kb, handheld, { 0, 309, 448, 171 } },
+        { "no room above under a panel", { 100, 194, 200, 120 }, { 110, 200, 1, 20 },  kb, panel,    { 300, 309, 448, 171 } },
+        { "beside the field, left",      { 500, 100, 200, 300 }, { 510, 110, 1, 20 },  kb, handheld, { 52, 309, 448, 171 } },
+        { "beside, the nearer side",     { 350, 100, 100, 300 }, { 360, 110, 1, 20 },  { 300, 171 }, handheld, { 50, 309, 300, 171 } },
+        // Fields too wide to leave room beside them: the cursor stays uncovered.
+        { "tall field, cursor at top",   { 100, 20, 600, 440 },  { 300, 30, 1, 20 },   kb, handheld, { 175, 309, 448, 171 } },
+        { "tall field, cursor low",      { 100, 20, 600, 440 },  { 300, 400, 1, 20 },  kb, handheld, { 175, 0, 448, 171 } },
+        { "middle of a handheld, keypad shown", { 11, 237, 260, 30 }, { 15, 241, 1, 21 }, { 633, 245 }, handheld, { 16, 235, 633, 245 } },
+        { "moved right of the cursor",   { 270, 225, 260, 30 },  { 274, 229, 1, 22 },  { 479, 260 }, handheld, { 275, 220, 479, 260 } },
+        { "moved left of the cursor",    { 270, 225, 260, 30 },  { 520, 229, 1, 22 },  { 479, 260 }, handheld, { 41, 220, 479, 260 } },
+        { "cursor covered everywhere",   { 100, 20, 600, 440 },  { 400, 100, 1, 300 }, kb, handheld, { 175, 309, 448, 171 } },
+        { "no cursor",                   { 100, 20, 600, 440 },  { },                  kb, handheld, { 175, 309, 448, 171 } },
+        { "field taller than the screen", { 100, -100, 600, 900 }, { 110, 10, 1, 20 }, kb, handheld, { 175, 309, 448, 171 } },
         { "second screen",               { 1000, 600, 300, 30 }, { 1010, 605, 1, 20 }, kb, second,   { 925, 429, 448, 171 } },
         { "second screen, left edge",    { 800, 10, 100, 30 },   { 810, 15, 1, 20 },   kb, second,   { 800, 40, 448, 171 } },
         { "field above the screen",      { 100, -500, 200, 30 }, { 110, -495, 1, 20 }, kb, handheld, { 0, 0, 448, 171 } },
@@ -125,7 +132,7 @@ void tst_Placement::rule()
     QCOMPARE(TapomatAutoShow::placement(field, cursor, keyboard, available), placed);
 }
 
-void tst_Placement::insideTheFreeArea_data()
+void tst_Placement::promise_data()
 {
     QTest::addColumn<QSize>("keyboard");
     QTest::addColumn<QRect>("available");
@@ -135,9 +142,11 @@ void tst_Placement::insideTheFreeArea_data()
     QTest::newRow("cramped") << QSize(471, 195) << QRect(0, 0, 480, 272);
 }
 
-void tst_Placement::insideTheFreeArea()
+void tst_Placement::promise()
 {
-    // Fields of every size, anywhere on and off the screen.
+    // Fields of every size anywhere on and off the screen, the cursor at their start or
+    // further in: the keyboard stays on the free area, off the field where it can, else off
+    // the cursor where it can.
     QFETCH(QSize, keyboard);
     QFETCH(QRect, available);
     const QSize sizes[] = { { 1, 1 }, { 200, 30 }, { 300, 300 }, { 700, 900 } };
@@ -145,16 +154,14 @@ void tst_Placement::insideTheFreeArea()
         for (int y = -1000; y < 1800; y += 61) {
             for (int x = -1200; x < 2400; x += 97) {
                 const QRect field(QPoint(x, y), size);
-                const QRect placed
-                    = TapomatPlacement::placement(field, cursorIn(field), keyboard, available);
-                if (!available.contains(placed))
-                    QFAIL(qPrintable(QStringLiteral("field %1,%2 %3x%4: keyboard at %5,%6")
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(size.width())
-                                         .arg(size.height())
-                                         .arg(placed.x())
-                                         .arg(placed.y())));
+                for (const QRect &cursor :
+                     { cursorIn(field), QRect(field.center(), QSize(1, 20)) & field }) {
+                    const QString fault = placementFault(
+                        TapomatPlacement::placement(field, cursor, keyboard, available), field,
+                        cursor, available);
+                    if (!fault.isEmpty())
+                        QFAIL(qPrintable(fault));
+                }
             }
         }
     }

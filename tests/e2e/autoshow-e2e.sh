@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-3-Clause
 # Clicks with real X pointer events into the top, middle and bottom fields of autoshow_host on
-# a private Xvfb display, first without a window manager, then under openbox. Each time the
-# keyboard must appear, on the screen and off the clicked field; the word typed by clicking
-# its keys must reach the field; the host's push button must hide it again.
-# Usage: autoshow-e2e.sh AUTOSHOW_HOST
+# a private Xvfb display of SIZE (default 1024x768), first without a window manager, then under
+# openbox. Each time the keyboard must appear, on the screen and off the clicked field, or,
+# where no position on the screen leaves the field free, off its cursor; the word typed by
+# clicking its keys must reach the field; the host's push button must hide it again. The
+# host's own options follow the size (--keypad shows the keyboard's keypad).
+# Usage: autoshow-e2e.sh AUTOSHOW_HOST [SIZE [HOST-OPTION...]]
 set -euo pipefail
 host=$(readlink -f "$1")
+size=${2:-1024x768}
+host_options=("${@:3}")
 source "$(dirname "$0")/xvfb.sh"
-start_xvfb 1024x768
+start_xvfb "$size"
 
 source "$(dirname "$0")/checks.sh"
 on_failure() { cat "$work/state"; }
@@ -53,14 +57,35 @@ clear_of() { ! overlap "$@"; }
 inside() { # inner X Y W H, outer X Y W H
     (($1 >= $5 && $2 >= $6 && $1 + $3 <= $5 + $7 && $2 + $4 <= $6 + $8))
 }
+# Whether a keyboard of KW x KH fits somewhere on the screen without covering the rectangle.
+room_clear_of() { # X Y W H KW KH SX SY SW SH
+    local x=$1 y=$2 w=$3 h=$4 kw=$5 kh=$6 sx=$7 sy=$8 sw=$9 sh=${10}
+    ((kw <= sw && kh <= sh)) || return 1
+    ((w > 0 && h > 0)) || return 0
+    local above=$(((y < sy + sh ? y : sy + sh) - sy))
+    local below=$((sy + sh - (y + h > sy ? y + h : sy)))
+    local left=$(((x < sx + sw ? x : sx + sw) - sx))
+    local right=$((sx + sw - (x + w > sx ? x + w : sx)))
+    ((above >= kh || below >= kh || left >= kw || right >= kw))
+}
+# The keyboard leaves the field free where any position on the screen does, else its cursor.
+placed_clear() { # frame X Y W H, field X Y W H, cursor X Y W H, screen X Y W H
+    local frame=("${@:1:4}") field=("${@:5:4}") cursor=("${@:9:4}") screen=("${@:13:4}")
+    if room_clear_of "${field[@]}" "${frame[2]}" "${frame[3]}" "${screen[@]}"; then
+        clear_of "${frame[@]}" "${field[@]}"
+    elif room_clear_of "${cursor[@]}" "${frame[2]}" "${frame[3]}" "${screen[@]}"; then
+        echo "  (no room off the whole field: its cursor must stay free)"
+        clear_of "${frame[@]}" "${cursor[@]}"
+    fi
+}
 click() { # X Y
     xdotool mousemove "$1" "$2" click 1
     sleep 0.15
 }
 
 phase() { # LABEL
-    local label=$1 line name word key rect frame screen x y w h
-    coproc HOST { exec "$host" 2>"$work/host.log"; }
+    local label=$1 line name word key rect cursor frame screen x y w h
+    coproc HOST { exec "$host" "${host_options[@]}" 2>"$work/host.log"; }
     pids+=("$HOST_PID")
     IFS= read -r -t 20 line <&"${HOST[0]}" || true
     if [ "${line:-}" != ready ]; then
@@ -82,10 +107,12 @@ phase() { # LABEL
         sleep 0.5
         state
         rect=$(get field "$name" | cut -f1-4 | tr '\t' ' ')
+        cursor=$(get field "$name" | cut -f7-10 | tr '\t' ' ')
         frame=$(get keyboard | cut -f2-5 | tr '\t' ' ')
         screen=$(get screen | tr '\t' ' ')
         # shellcheck disable=SC2086
-        check "$label: keyboard ($frame) off the $name field ($rect)" clear_of $frame $rect
+        check "$label: keyboard ($frame) off the $name field ($rect), or else its cursor ($cursor)" \
+            placed_clear $frame $rect $cursor $screen
         # shellcheck disable=SC2086
         check "$label: keyboard ($frame) on the screen ($screen)" inside $frame $screen
         for key in $(echo "$word" | tr '[:lower:]' '[:upper:]' | sed 's/./btn& /g'); do

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // A host for the end-to-end test of TapomatAutoShow: a window over the whole screen with text
-// fields at its top, middle and bottom and a push button, libTapomat's keyboard and its
-// helper. Each line "state" on standard input prints, tab-separated, in global coordinates:
+// fields at its top, middle and bottom and a push button, libTapomat's keyboard (with its
+// keypad shown, given --keypad) and its helper. Each line "state" on standard input prints,
+// tab-separated, in global coordinates:
 //   screen    x y width height             (the free area of the window's screen)
-//   field     name x y width height focus text
+//   field     name x y width height focus text cursor-x cursor-y cursor-width cursor-height
 //   button    x y width height
 //   keyboard  visible x y width height     (the frame)
 //   key       objectName centre-x centre-y (every key of the keyboard)
@@ -64,6 +65,8 @@ int main(int argc, char **argv)
     window.show();
 
     Tapomat keyboard(&window);
+    if (app.arguments().contains(QLatin1String("--keypad")))
+        keyboard.frameNumPad->show();
     TapomatAutoShow autoShow(&keyboard, &window);
 
     QTextStream out(stdout);
@@ -74,7 +77,10 @@ int main(int argc, char **argv)
         for (const QLineEdit *field : qAsConst(fields)) {
             out << "field\t" << field->objectName() << '\t';
             printRect(out, globalRect(field));
-            out << '\t' << (field->hasFocus() ? 1 : 0) << '\t' << field->text() << '\n';
+            out << '\t' << (field->hasFocus() ? 1 : 0) << '\t' << field->text() << '\t';
+            const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            printRect(out, QRect(field->mapToGlobal(cursor.topLeft()), cursor.size()));
+            out << '\n';
         }
         out << "button\t";
         printRect(out, globalRect(button));

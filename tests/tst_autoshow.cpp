@@ -433,14 +433,18 @@ void tst_AutoShow::fieldDeleted()
     TapomatAutoShow autoShow(&keyboard, &window);
     QVERIFY(focus(edit));
     QVERIFY(keyboard.isVisible());
-    // With the focus in the field, or in the keyboard window (which the offscreen platform
-    // activates as it shows).
+    // With the focus in the field, or in the keyboard window, where the field goes without a
+    // focus change. The offscreen platform lets the keyboard window keep the focus; a real X
+    // server gives it straight back to the host's window, and so to the field.
     QFETCH(bool, keyboardActive);
     if (keyboardActive) {
         QVERIFY(focus(keyboard.findChild<QWidget *>(QStringLiteral("sliderOpacity"))));
         settle();
+        QVERIFY(QApplication::focusWidget() == edit
+                || keyboard.isAncestorOf(QApplication::focusWidget()));
+    } else {
+        QCOMPARE(QApplication::focusWidget(), edit);
     }
-    QCOMPARE(QApplication::focusWidget() == edit, !keyboardActive);
     delete edit;
     settle();
     QVERIFY(!keyboard.isVisible());

@@ -56,6 +56,10 @@ static QRect visibleRect(const QWidget *widget)
     return rect.translated(w->mapToGlobal(QPoint(0, 0)));
 }
 
+// Showing, hiding, moving or raising the keyboard, asking a field, and setting a property send
+// events that host code may see, and host code may run a modal loop that deletes the helper:
+// after each such call the helper checks that it is still alive (a QPointer to q) before it
+// touches anything of its own, and returns at once when it is not.
 class TAPOMAT_NO_EXPORT TapomatAutoShow::Private
 {
 public:
@@ -67,7 +71,7 @@ public:
     { }
 
     void start();
-    void claim();
+    bool claim();
     void takeOver();
     void stop();
     void filter(QObject *watched, QEvent *event);
@@ -83,7 +87,7 @@ public:
     void setField(QWidget *widget);
     // Shown for a field, or the keyboard's window changed (TapomatPlacement's two cases).
     enum Occasion { Shown, Changed };
-    void place(Occasion occasion = Shown);
+    bool place(Occasion occasion = Shown);
     void keepPlaced();
 
     TapomatAutoShow *const q;
@@ -116,28 +120,31 @@ void TapomatAutoShow::Private::start()
     // The target's fields are gone with it; the keyboard goes with them.
     if (targetWidget) {
         QObject::connect(targetWidget, &QObject::destroyed, q, [this] {
+            const QPointer<TapomatAutoShow> alive(q);
             checkField();
-            stop();
+            if (alive)
+                stop();
         });
     }
-    claim();
+    if (!claim())
+        return;
     if (QWidget *now = QApplication::focusWidget())
         focusChanged(now);
 }
 
-void TapomatAutoShow::Private::claim()
+// False once the helper is gone.
+bool TapomatAutoShow::Private::claim()
 {
     if (active || !keyboardWidget || (hasTarget && !targetWidget))
-        return;
+        return true;
     QObject *owner = keyboardWidget->property(ownerProperty).value<QObject *>();
     if (owner && owner != q) {
         if (earlierHelper != owner) {
             earlierHelper = owner;
             QObject::connect(owner, &QObject::destroyed, q, [this] { takeOver(); });
         }
-        return;
+        return true;
     }
-    keyboardWidget->setProperty(ownerProperty, QVariant::fromValue<QObject *>(q));
     active = true;
     QObject::connect(qApp, &QApplication::focusChanged, q,
                      [this](QWidget *, QWidget *now) { focusChanged(now); });
@@ -145,16 +152,24 @@ void TapomatAutoShow::Private::claim()
     for (QAbstractButton *button : keyboardWidget->findChildren<QAbstractButton *>())
         QObject::connect(button, &QAbstractButton::released, q,
                          [this] { keyboardButtonReleased(); });
+    // Last: a new property is an event for the keyboard, which a host's filter sees too.
+    const QPointer<TapomatAutoShow> alive(q);
+    keyboardWidget->setProperty(ownerProperty, QVariant::fromValue<QObject *>(q));
+    return alive;
 }
 
 void TapomatAutoShow::Private::takeOver()
 {
-    claim();
-    if (!active)
+    if (!claim() || !active)
         return;
     // Takes the focus as it finds it, keeping the keyboard where and as it is.
     QWidget *now = QApplication::focusWidget();
-    if (!now || isKeyboardWindow(now->window()) || !serves(now))
+    if (!now || isKeyboardWindow(now->window()))
+        return;
+    const QPointer<TapomatAutoShow> alive(q);
+    const QPointer<QWidget> widget(now);
+    const bool isField = serves(now);
+    if (!alive || !active || !widget || !isField)
         return;
     setField(now);
     placement.setPlaced(fieldId, keyboardWidget->frameGeometry());
@@ -247,7 +262,12 @@ void TapomatAutoShow::Private::focusChanged(QWidget *now)
     const QWidget *window = now->window();
     if (isKeyboardWindow(window) || window->windowType() == Qt::Popup)
         return;
-    if (serves(now))
+    const QPointer<TapomatAutoShow> alive(q);
+    const QPointer<QWidget> widget(now);
+    const bool isField = serves(now);
+    if (!alive || !active || !widget)
+        return;
+    if (isField)
         enterField(now);
     else
         leaveField();
@@ -311,7 +331,9 @@ void TapomatAutoShow::Private::enterField(QWidget *widget)
     if (widget == field)
         return;
     setField(widget);
-    place();
+    // A host's modal loop inside the move may have served another field meanwhile.
+    if (!place() || !active || field != widget)
+        return;
     // A dialog that opened meanwhile may cover a keyboard still shown.
     if (keyboardWidget->isVisible())
         keyboardWidget->raise();
@@ -361,23 +383,30 @@ void TapomatAutoShow::Private::keepPlaced()
         place(Changed);
 }
 
-void TapomatAutoShow::Private::place(Occasion occasion)
+// False once the helper is gone.
+bool TapomatAutoShow::Private::place(Occasion occasion)
 {
-    if (!field || !keyboardWidget->isWindow())
-        return;
-    const QRect fieldRect = visibleRect(field);
+    if (!field || !keyboardWidget || !keyboardWidget->isWindow())
+        return true;
+    const QPointer<TapomatAutoShow> alive(q);
+    const QPointer<QWidget> widget(field);
     const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    // Before its first show, the keyboard's layout has not yet raised it to its minimum size.
+    const QSize size = keyboardWidget->isVisible()
+        ? keyboardWidget->size()
+        : keyboardWidget->size().expandedTo(keyboardWidget->minimumSizeHint());
+    if (!alive)
+        return false;
+    if (!active || field != widget || !keyboardWidget)
+        return true;
+    const QRect fieldRect = visibleRect(field);
     const QRect globalCursor
         = QRect(field->mapToGlobal(cursor.topLeft()), cursor.size()) & fieldRect;
     QScreen *screen = QGuiApplication::screenAt(fieldRect.center());
     if (!screen)
         screen = field->screen();
     if (!screen)
-        return;
-    // Before its first show, the keyboard's layout has not yet raised it to its minimum size.
-    const QSize size = keyboardWidget->isVisible()
-        ? keyboardWidget->size()
-        : keyboardWidget->size().expandedTo(keyboardWidget->minimumSizeHint());
+        return true;
     const QRect window(keyboardWidget->geometry().topLeft(), size);
     const QRect frame = keyboardWidget->frameGeometry();
     const QRect grownFrame(frame.topLeft(), size + frame.size() - keyboardWidget->size());
@@ -389,6 +418,7 @@ void TapomatAutoShow::Private::place(Occasion occasion)
     // back; a hidden one is moved all the same, so that it shows where it was put.
     if (to.topLeft() != frame.topLeft() || !keyboardWidget->isVisible())
         keyboardWidget->move(to.topLeft());
+    return alive;
 }
 
 TapomatAutoShow::TapomatAutoShow(QWidget *keyboard, QWidget *target, QObject *parent)
@@ -426,6 +456,7 @@ QRect TapomatAutoShow::placement(const QRect &field, const QRect &cursor,
 
 bool TapomatAutoShow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Nothing of the helper after this call: it may be gone.
     d->filter(watched, event);
     return false;
 }

@@ -5,6 +5,7 @@
 #include "tapomat.h"
 #include "tapomatautoshow.h"
 
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -211,6 +212,30 @@ void verifyClearOf(const QWidget *keyboard, const QRect &field, const QRect &cur
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
+// Runs act whenever watched gets an event of type, as a host's event filter would.
+class EventHook : public QObject
+{
+public:
+    EventHook(QObject *watched, QEvent::Type type, std::function<void()> act)
+        : type(type)
+        , act(std::move(act))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == type)
+            act();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type type;
+    std::function<void()> act;
+};
+
 } // namespace
 
 // TapomatAutoShow: the keyboard shows while a text field has the focus, hides otherwise, and
@@ -227,6 +252,8 @@ private slots:
     void fieldDeleted_data();
     void fieldDeleted();
     void helperDeleted();
+    void helperDeletedInAHostsModalLoop_data();
+    void helperDeletedInAHostsModalLoop();
     void twoHelpersOnOneKeyboard();
     void fontDialogIsTheKeyboards();
     void keyNotFoundBoxIsTheKeyboards();
@@ -462,6 +489,59 @@ void tst_AutoShow::helperDeleted()
     QVERIFY(focus(rig.widget(QStringLiteral("lineEdit2"))));
     settle();
     QVERIFY(!rig.keyboard->isVisible());
+}
+
+void tst_AutoShow::helperDeletedInAHostsModalLoop_data()
+{
+    // Whether the keyboard is shown already (it moves from one field to the next) or shows
+    // for the first field; whether the host deletes the helper or calls deleteLater().
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("later");
+    QTest::newRow("moving, delete") << true << false;
+    QTest::newRow("moving, deleteLater") << true << true;
+    QTest::newRow("showing, delete") << false << false;
+    QTest::newRow("showing, deleteLater") << false << true;
+}
+
+void tst_AutoShow::helperDeletedInAHostsModalLoop()
+{
+    QFETCH(bool, shown);
+    QFETCH(bool, later);
+    FocusFixture rig;
+    QVERIFY(focus(rig.widget(shown ? QStringLiteral("lineEdit") : QStringLiteral("button"))));
+    QCOMPARE(rig.keyboard->isVisible(), shown);
+
+    // The host asks a question when the keyboard moves, and drops the helper meanwhile.
+    QPointer<TapomatAutoShow> helper(rig.autoShow.release());
+    bool asked = false;
+    bool goneInside = false;
+    DialogCloser closer;
+    EventHook hook(rig.keyboard.get(), QEvent::Move, [&] {
+        if (asked)
+            return;
+        asked = true;
+        QDialog dialog(rig.window());
+        closer.closeNext<QDialog>(DialogCloser::Reject, [&](QDialog *) {
+            if (later) {
+                helper->deleteLater();
+                QTest::qWait(20);
+            } else {
+                delete helper.data();
+            }
+            goneInside = helper.isNull();
+        });
+        dialog.exec();
+    });
+    // The dialog takes the focus on its way; where it ends up is the platform's business.
+    focus(rig.widget(QStringLiteral("textEdit")));
+    settle();
+    QVERIFY(asked);
+    QVERIFY(goneInside);
+    // The keyboard is the host's alone again.
+    const bool visible = rig.keyboard->isVisible();
+    QVERIFY(focus(rig.widget(QStringLiteral("button"))));
+    settle();
+    QCOMPARE(rig.keyboard->isVisible(), visible);
 }
 
 void tst_AutoShow::twoHelpersOnOneKeyboard()

@@ -80,6 +80,8 @@ public:
     void checkFieldLater();
     void keyboardButtonReleased();
     void endButtonWatch();
+    void watchScreen(QScreen *screen);
+    void screensChanged();
     bool isKeyboardWindow(const QWidget *window) const;
     bool serves(const QWidget *widget) const;
     void enterField(QWidget *widget);
@@ -110,6 +112,7 @@ public:
     QList<QPointer<QWidget>> ownWindows;
     bool watchingButton = false;
     bool keySentByButton = false;
+    bool screenCheckPending = false;
 };
 
 void TapomatAutoShow::Private::start()
@@ -148,6 +151,11 @@ bool TapomatAutoShow::Private::claim()
     active = true;
     QObject::connect(qApp, &QApplication::focusChanged, q,
                      [this](QWidget *, QWidget *now) { focusChanged(now); });
+    QObject::connect(qApp, &QGuiApplication::screenAdded, q,
+                     [this](QScreen *screen) { watchScreen(screen); });
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, q, [this] { screensChanged(); });
+    for (QScreen *screen : QGuiApplication::screens())
+        watchScreen(screen);
     keyboardWidget->installEventFilter(q);
     for (QAbstractButton *button : keyboardWidget->findChildren<QAbstractButton *>())
         QObject::connect(button, &QAbstractButton::released, q,
@@ -185,6 +193,8 @@ void TapomatAutoShow::Private::stop()
     active = false;
     endButtonWatch();
     QObject::disconnect(qApp, nullptr, q, nullptr);
+    for (QScreen *screen : QGuiApplication::screens())
+        QObject::disconnect(screen, nullptr, q, nullptr);
     setField(nullptr);
     if (keyboardWidget) {
         keyboardWidget->removeEventFilter(q);
@@ -304,6 +314,27 @@ void TapomatAutoShow::Private::endButtonWatch()
     qApp->removeEventFilter(q);
 }
 
+void TapomatAutoShow::Private::watchScreen(QScreen *screen)
+{
+    QObject::connect(screen, &QScreen::geometryChanged, q, [this] { screensChanged(); });
+    QObject::connect(screen, &QScreen::availableGeometryChanged, q, [this] { screensChanged(); });
+}
+
+void TapomatAutoShow::Private::screensChanged()
+{
+    // Qt hands the windows of a screen that goes away to another only after it has said so;
+    // their positions stay, wherever that is now.
+    if (screenCheckPending)
+        return;
+    screenCheckPending = true;
+    QTimer::singleShot(0, q, [this] {
+        screenCheckPending = false;
+        placement.screenChanged();
+        if (active && field && keyboardWidget->isVisible())
+            place();
+    });
+}
+
 bool TapomatAutoShow::Private::isKeyboardWindow(const QWidget *window) const
 {
     for (const QWidget *w = window; w; w = w->parentWidget()) {
@@ -402,9 +433,13 @@ bool TapomatAutoShow::Private::place(Occasion occasion)
     const QRect fieldRect = visibleRect(field);
     const QRect globalCursor
         = QRect(field->mapToGlobal(cursor.topLeft()), cursor.size()) & fieldRect;
+    // The field's screen; a field on no screen (its screen went away) takes the screen Qt
+    // gave its window, else the primary one.
     QScreen *screen = QGuiApplication::screenAt(fieldRect.center());
     if (!screen)
         screen = field->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     if (!screen)
         return true;
     const QRect window(keyboardWidget->geometry().topLeft(), size);

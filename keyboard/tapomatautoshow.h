@@ -14,7 +14,8 @@ class QWidget;
 
 // Shows an on-screen keyboard while a text field has the focus and hides it when the focus
 // moves to anything else, placed each time by TapomatPlacement's rule so that it covers
-// neither the field nor its cursor. Works with any keyboard window (libTapomat's or the demo's
+// neither the field nor its cursor, and placed again on the field's screen when a screen goes
+// away or changes its geometry. Works with any keyboard window (libTapomat's or the demo's
 // Tapomat) through QWidget.
 //   auto *autoShow = new TapomatAutoShow(keyboard, window);
 class TAPOMAT_EXPORT TapomatAutoShow : public QObject

@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-base-private-dev
     qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev qtbase5-private-dev
     libgl-dev fonts-dejavu-core
-    xvfb xauth xdotool x11-utils xclip openbox
+    xvfb xauth xdotool x11-utils x11-xserver-utils xclip openbox
     libbenchmark-dev python3
     dpkg-dev file clang-format
     crossbuild-essential-arm64 qemu-user-static

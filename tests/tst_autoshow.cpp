@@ -26,6 +26,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+#ifdef TAPOMAT_OFFSCREEN_SCREENS
+#include <QJsonArray>
+#include <QJsonObject>
+#include <qpa/qplatformnativeinterface.h>
+#endif
 
 namespace {
 
@@ -212,6 +217,39 @@ void verifyClearOf(const QWidget *keyboard, const QRect &field, const QRect &cur
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
+#ifdef TAPOMAT_OFFSCREEN_SCREENS
+// Gives Qt 6's offscreen platform new screens at run time, as its configuration file gives
+// them at start, through two functions of its native interface: screens of other names go,
+// screens of new names come. previous receives the screens it had. False where the platform
+// has no such functions.
+bool setOffscreenScreens(const QList<QRect> &screens, QJsonObject *previous = nullptr)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        return false;
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    auto get = reinterpret_cast<QJsonObject (*)(QPlatformNativeInterface *)>(
+        native->nativeResourceForIntegration("configuration"));
+    auto set = reinterpret_cast<void (*)(const QJsonObject &, QPlatformNativeInterface *)>(
+        native->nativeResourceForIntegration("setConfiguration"));
+    if (!get || !set)
+        return false;
+    QJsonObject configuration = get(native);
+    if (previous)
+        *previous = configuration;
+    QJsonArray list;
+    for (const QRect &screen : screens)
+        list.append(QJsonObject {
+            { QStringLiteral("name"), QStringLiteral("screen at %1").arg(screen.x()) },
+            { QStringLiteral("x"), screen.x() },
+            { QStringLiteral("y"), screen.y() },
+            { QStringLiteral("width"), screen.width() },
+            { QStringLiteral("height"), screen.height() } });
+    configuration.insert(QStringLiteral("screens"), list);
+    set(configuration, native);
+    return true;
+}
+#endif
+
 // Runs act whenever watched gets an event of type, as a host's event filter would.
 class EventHook : public QObject
 {
@@ -262,6 +300,8 @@ private slots:
     void placedOnScreen_data();
     void placedOnScreen();
     void followsTheFieldToAnotherScreen();
+    void screenRemoved_data();
+    void screenRemoved();
     void fieldInScrollArea();
     void movedKeyboardStaysForTheSameField();
     void resizedKeyboardPlacedAgain();
@@ -766,6 +806,69 @@ void tst_AutoShow::followsTheFieldToAnotherScreen()
         verifyClearOf(&keyboard, globalRect(fields[i]), globalCursor(fields[i]),
                       screens.at(i)->availableGeometry());
     }
+}
+
+void tst_AutoShow::screenRemoved_data()
+{
+    // The screen that goes holds the field and the keyboard, or only the keyboard, which the
+    // user moved there.
+    QTest::addColumn<bool>("movedByUser");
+    QTest::newRow("the field's screen") << false;
+    QTest::newRow("the screen the user moved the keyboard to") << true;
+}
+
+void tst_AutoShow::screenRemoved()
+{
+#ifndef TAPOMAT_OFFSCREEN_SCREENS
+    QSKIP("Only Qt 6's offscreen platform adds and removes screens here; the Xvfb end-to-end "
+          "test removes a screen on Qt 6 and changes the free area on Qt 5 and 6");
+#else
+    QFETCH(bool, movedByUser);
+    const QRect first(0, 0, 800, 480);
+    const QRect second(800, 0, 1280, 1024);
+    QJsonObject original;
+    if (!setOffscreenScreens({ first, second }, &original))
+        QSKIP("This platform cannot change its screens from here");
+    struct Restore
+    {
+        QJsonObject original;
+        ~Restore()
+        {
+            QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+            reinterpret_cast<void (*)(const QJsonObject &, QPlatformNativeInterface *)>(
+                native->nativeResourceForIntegration("setConfiguration"))(original, native);
+        }
+    } restore { original };
+    QScreen *stays = QGuiApplication::screenAt(first.center());
+    QScreen *goes = QGuiApplication::screenAt(second.center());
+    QVERIFY(stays && goes && stays != goes);
+
+    Rig plain;
+    plain.build();
+    QWidget &window = *plain.host;
+    Tapomat &keyboard = *plain.keyboard;
+    const QRect home = (movedByUser ? stays : goes)->availableGeometry();
+    window.move(home.topLeft());
+    window.resize(400, 200);
+    auto *field = new QLineEdit(&window);
+    field->setGeometry(10, 150, 200, 30);
+    TapomatAutoShow autoShow(&keyboard, &window);
+    QVERIFY(focus(field));
+    QTRY_VERIFY(keyboard.isVisible());
+    settle();
+    if (movedByUser) {
+        keyboard.move(second.topLeft() + QPoint(40, 40));
+        settle();
+    }
+    QVERIFY(goes->availableGeometry().contains(keyboard.frameGeometry()));
+
+    // The screen goes while the focus stays in the field: the keyboard comes to the screen
+    // that Qt gives the field's window now, placed as for the field.
+    QVERIFY(setOffscreenScreens({ first }));
+    settle();
+    QCOMPARE(QGuiApplication::screens().size(), 1);
+    verifyClearOf(&keyboard, globalRect(field), globalCursor(field), stays->availableGeometry());
+#endif
 }
 
 void tst_AutoShow::fieldInScrollArea()

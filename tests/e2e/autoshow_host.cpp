@@ -4,12 +4,14 @@
 // keypad shown, given --keypad) and its helper. Each line "state" on standard input prints,
 // tab-separated, in global coordinates:
 //   screen    x y width height             (the free area of the window's screen)
+//   display   x y width height             (the free area of each screen)
 //   field     name x y width height focus text cursor-x cursor-y cursor-width cursor-height
 //   button    x y width height
 //   keyboard  visible x y width height     (the frame)
 //   key       objectName centre-x centre-y (every key of the keyboard)
 //   end
-// "ready" comes once the window shows; "quit", or the end of input, ends the program.
+// "window x y width height" moves and resizes the host's window; "ready" comes once the window
+// shows; "quit", or the end of input, ends the program.
 #include "tapomat.h"
 #include "tapomatautoshow.h"
 
@@ -74,6 +76,11 @@ int main(int argc, char **argv)
         out << "screen\t";
         printRect(out, window.screen()->availableGeometry());
         out << '\n';
+        for (const QScreen *screen : QGuiApplication::screens()) {
+            out << "display\t";
+            printRect(out, screen->availableGeometry());
+            out << '\n';
+        }
         for (const QLineEdit *field : qAsConst(fields)) {
             out << "field\t" << field->objectName() << '\t';
             printRect(out, globalRect(field));
@@ -109,8 +116,12 @@ int main(int argc, char **argv)
         while ((newline = pending.indexOf('\n')) >= 0) {
             const QByteArray command = pending.left(newline).trimmed();
             pending.remove(0, newline + 1);
+            const QList<QByteArray> words = command.split(' ');
             if (command == "state")
                 printState();
+            else if (words.size() == 5 && words.at(0) == "window")
+                window.setGeometry(words.at(1).toInt(), words.at(2).toInt(), words.at(3).toInt(),
+                                   words.at(4).toInt());
             else if (command == "quit")
                 app.quit();
         }

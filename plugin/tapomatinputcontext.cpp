@@ -41,7 +41,9 @@ TapomatInputContext::TapomatInputContext()
     , keypadWasShown(false)
     , capsForced(false)
     , userCaps(false)
-    , frameMargins(0, 0)
+    , fieldId(0)
+    , placedFor(0)
+    , screenCheckPending(false)
     , reportedVisible(false)
 {
     // Qt hides the panel whenever a field loses the focus, before or after it tells of the next
@@ -90,9 +92,8 @@ void TapomatInputContext::showInputPanel()
     applyHints();
     // Placed again unless the user has moved it since it was last placed for this field. Qt
     // asks again at every key release in a line edit, the keyboard's own taps included.
-    const bool newField = field && placedFor != field;
-    if (newField || (field && keyboard->frameGeometry().topLeft() == placedAt))
-        place();
+    const bool newField = field && placedFor != fieldId;
+    place();
     if (!keyboard->isVisible())
         keyboard->show();
     else if (newField)
@@ -198,6 +199,12 @@ bool TapomatInputContext::eventFilter(QObject *watched, QEvent *event)
         switch (event->type()) {
         case QEvent::Show:
             userHidFor = nullptr;
+            // Its window exists from the first show on, and is exposed once framed.
+            if (keyboardHandle != keyboard->windowHandle()) {
+                keyboardHandle = keyboard->windowHandle();
+                if (keyboardHandle)
+                    keyboardHandle->installEventFilter(this);
+            }
             reportGeometry();
             break;
         case QEvent::Hide:
@@ -208,13 +215,21 @@ bool TapomatInputContext::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            keepPlaced();
+            // A window manager frames the keyboard once it first shows, and the keypad
+            // changes its size: placed again then, unless the user has moved it.
+            if (keyboard->isVisible())
+                place(true);
             reportGeometry();
             break;
         default:
             break;
         }
     }
+    // A window manager's frame may come late, around the window rather than where the frame
+    // was put: placed again before the user reaches for a key.
+    if (watched == keyboardHandle && event->type() == QEvent::Expose && keyboard
+        && keyboard->isVisible())
+        place(true);
     return QPlatformInputContext::eventFilter(watched, event);
 }
 
@@ -244,6 +259,11 @@ bool TapomatInputContext::ensureKeyboard()
         keyboard->frameNumPad->setVisible(true);
     }
     keyboard->installEventFilter(this);
+    // A shown keyboard follows its field's screen when screens go, come or change.
+    for (QScreen *screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, &TapomatInputContext::watchScreen);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &TapomatInputContext::screensChanged);
     connect(keyboard->btnCaps, &QAbstractButton::toggled, this,
             &QPlatformInputContext::emitLocaleChanged);
     keyboardAtExit = keyboard;
@@ -264,6 +284,8 @@ void TapomatInputContext::setField(QObject *object)
 {
     if (field && field != object && field != leaving)
         field->removeEventFilter(this);
+    if (object != field)
+        ++fieldId;
     field = object;
     serving = object != nullptr;
     if (object)
@@ -317,7 +339,7 @@ void TapomatInputContext::applyHints()
     }
 }
 
-void TapomatInputContext::place()
+void TapomatInputContext::place(bool changed)
 {
     QWindow *window = QGuiApplication::focusWindow();
     if (!keyboard || !field || !window)
@@ -330,44 +352,49 @@ void TapomatInputContext::place()
     const QRect cursor = method->cursorRectangle().toRect();
     const QRect globalCursor
         = QRect(window->mapToGlobal(cursor.topLeft()), cursor.size()) & fieldRect;
+    // A field on no screen (its screen went away) takes its window's, else the primary one.
     QScreen *screen = QGuiApplication::screenAt(fieldRect.center());
     if (!screen)
         screen = window->screen();
     if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
         return;
-    const QSize frame = keyboardFrameSize();
-    const QRect rect
-        = TapomatAutoShow::placement(fieldRect, globalCursor, frame, screen->availableGeometry());
-    placedFor = field;
-    placedAt = rect.topLeft();
-    placedFrame = frame;
-    keyboard->move(rect.topLeft());
-}
-
-void TapomatInputContext::keepPlaced()
-{
-    // A window manager frames the keyboard once it first shows, around the window where it was
-    // put rather than the frame, and the keypad changes its size: placed again then, unless
-    // the user has moved it.
-    if (!field || placedFor != field || !keyboard->isVisible())
-        return;
-    const QRect frame = keyboard->frameGeometry();
-    if ((frame.topLeft() == placedAt && frame.size() != placedFrame)
-        || (frame.topLeft() != placedAt && keyboard->geometry().topLeft() == placedAt))
-        place();
-}
-
-QSize TapomatInputContext::keyboardFrameSize()
-{
-    // Before its first show the layout has not yet raised the keyboard to its minimum size, and
-    // the window manager's frame is known only once it has been shown.
+    // Before its first show the layout has not yet raised the keyboard to its minimum size.
     const QSize size = keyboard->isVisible()
         ? keyboard->size()
         : keyboard->size().expandedTo(keyboard->minimumSizeHint());
-    const QSize margins = keyboard->frameGeometry().size() - keyboard->size();
-    if (margins.width() > 0 || margins.height() > 0)
-        frameMargins = margins;
-    return size + frameMargins;
+    const QRect frame = keyboard->frameGeometry();
+    const QRect shown(keyboard->geometry().topLeft(), size);
+    const QRect shownFrame(frame.topLeft(), size + frame.size() - keyboard->size());
+    const QRect available = screen->availableGeometry();
+    const QRect to = changed
+        ? placement.keyboardChanged(fieldId, fieldRect, globalCursor, shown, shownFrame, available)
+        : placement.place(fieldId, fieldRect, globalCursor, shown, shownFrame, available);
+    placedFor = fieldId;
+    // Only a window that moves for real: a user dragging the keyboard gets no move back.
+    if (to.topLeft() != frame.topLeft() || !keyboard->isVisible())
+        keyboard->move(to.topLeft());
+}
+
+void TapomatInputContext::watchScreen(QScreen *screen)
+{
+    connect(screen, &QScreen::geometryChanged, this, &TapomatInputContext::screensChanged);
+    connect(screen, &QScreen::availableGeometryChanged, this, &TapomatInputContext::screensChanged);
+}
+
+void TapomatInputContext::screensChanged()
+{
+    // Qt hands the windows of a screen that goes away to another only after it has said so.
+    if (screenCheckPending)
+        return;
+    screenCheckPending = true;
+    QTimer::singleShot(0, this, [this] {
+        screenCheckPending = false;
+        placement.screenChanged();
+        if (isInputPanelVisible())
+            place();
+    });
 }
 
 void TapomatInputContext::reportGeometry()

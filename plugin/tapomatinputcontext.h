@@ -4,6 +4,8 @@
 
 #include "pluginsettings.h"
 
+#include <tapomatplacement.h>
+
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -11,6 +13,8 @@
 #include <QTimer>
 #include <qpa/qplatforminputcontext.h>
 
+class QScreen;
+class QWindow;
 class Tapomat;
 
 // libTapomat's keyboard as the input panel of a Qt Widgets application: shown when Qt asks
@@ -59,13 +63,16 @@ private:
     void setField(QObject *object);
     void checkField();
     void applyHints();
-    void place();
-    void keepPlaced();
-    QSize keyboardFrameSize();
+    // Places the keyboard for the field: when it is shown for it, or (changed) after the
+    // keyboard's window moved, was resized or framed.
+    void place(bool changed = false);
+    void watchScreen(QScreen *screen);
+    void screensChanged();
     void reportGeometry();
 
     PluginSettings settings;
     QPointer<Tapomat> keyboard;
+    QPointer<QWindow> keyboardHandle;
     bool warned;
     QTimer pendingHide;
     // The field that lost the focus to another field, while it hears of that, and whether
@@ -86,11 +93,12 @@ private:
     bool keypadWasShown;
     bool capsForced;
     bool userCaps;
-    // The last placement: for which field, the frame's corner and size it was given.
-    QPointer<QObject> placedFor;
-    QPoint placedAt;
-    QSize placedFrame;
-    QSize frameMargins;
+    // Where the keyboard was placed for which field, and whether the user moved it since;
+    // fields are known by a number given to each new one.
+    TapomatPlacement placement;
+    quintptr fieldId;
+    quintptr placedFor;
+    bool screenCheckPending;
     // What Qt was told last.
     bool reportedVisible;
     QRect reportedRect;

@@ -3,6 +3,7 @@
 
 #include "clicksound.h"
 #include "focustracker.h"
+#include "keytouch.h"
 #include "keywindow.h"
 #include "labelsets.h"
 
@@ -54,6 +55,7 @@ KeyboardCore::KeyboardCore(QWidget *keyboard, Layouts layouts)
     , layouts(layouts)
 {
     new KeyWindow(keyboard);
+    new KeyTouch(keyboard);
     // The latch keys every tap lets go of, in this order.
     for (const char *name : { "btnShiftLeft", "btnShiftRight", "btnCtrlLeft", "btnAltLeft" })
         releaseKeys.append(keyboard->findChild<QToolButton *>(QLatin1String(name)));

@@ -22,9 +22,10 @@ class KeyMapper;
 class LabelSets;
 
 // What every build of the keyboard adds to its class besides the form and the members its
-// interface lists: the window behaviour, the label tables and key sizes, the signal mapper,
-// the tap road with its click and running-tap count, the opacity rule, and the disposal of
-// all that. Each keyboard owns one; its own class keeps only what differs between builds.
+// interface lists: the window behaviour, typing by touch, the label tables and key sizes, the
+// signal mapper, the tap road with its click and running-tap count, the opacity rule, and the
+// disposal of all that. Each keyboard owns one; its own class keeps only what differs between
+// builds.
 class KeyboardCore
 {
 public:
@@ -32,7 +33,8 @@ public:
     enum Layouts { LatinOnly, LatinAndRussian };
 
     // Makes keyboard, a parentless widget with its form set up, a keyboard window (see
-    // KeyWindow) and finds its key buttons, depth-first in creation order.
+    // KeyWindow) that every finger types on (see KeyTouch) and finds its key buttons,
+    // depth-first in creation order.
     KeyboardCore(QWidget *keyboard, Layouts layouts);
     // Frees the mapper, or hands it to the call that still dispatches a tap through it.
     ~KeyboardCore();

@@ -5,15 +5,19 @@
 #include "floor.h"
 #include "harness.h"
 #include "tapomat.h"
+#include "touchscreen.h"
 
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTimerEvent>
 #include <QToolButton>
+#include <QtTest>
 
 namespace {
 
@@ -120,6 +124,113 @@ void tapRepeat(benchmark::State &state, Receiver receiver)
         Bench::settle();
     }
     key->setDown(false);
+}
+
+// Where a key's centre is on the screen, and in its window.
+struct Aim
+{
+    explicit Aim(QToolButton *key)
+        : window(key->window()->windowHandle())
+        , local(key->mapTo(key->window(), key->rect().center()))
+        , global(key->mapToGlobal(key->rect().center()))
+    { }
+    QWindow *window;
+    QPoint local;
+    QPoint global;
+};
+
+// A pointer tap on btnA as the window system delivers it: a press and a release through
+// QWindowSystemInterface, a second apart so that no two make a double click.
+void tapPointer(benchmark::State &state, Receiver receiver)
+{
+    Setup setup(receiver);
+    const Aim aim(setup.keyboard->btnA);
+    int time = 0;
+    taps(state, setup, [&aim, &time] {
+        time += 1000;
+        qt_handleMouseEvent(aim.window, aim.local, aim.global, Qt::LeftButton, Qt::LeftButton,
+                            QEvent::MouseButtonPress, Qt::NoModifier, time);
+        qt_handleMouseEvent(aim.window, aim.local, aim.global, Qt::NoButton, Qt::LeftButton,
+                            QEvent::MouseButtonRelease, Qt::NoModifier, time);
+    });
+}
+
+// The same tap with a finger: it lands and lifts through Qt's touch path.
+void tapTouch(benchmark::State &state, Receiver receiver)
+{
+    Setup setup(receiver);
+    const Aim aim(setup.keyboard->btnA);
+    Touchscreen screen(setup.keyboard.get());
+    taps(state, setup, [&aim, &screen] {
+        screen.land(1, aim.global);
+        screen.lift(1, aim.global);
+    });
+}
+
+// Counts the key presses its widget gets, and those that do not come in the order expected.
+class PressCounter : public QObject
+{
+public:
+    explicit PressCounter(QWidget *widget)
+        : watched(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~PressCounter() override
+    {
+        watched->removeEventFilter(this);
+    }
+    // The texts the presses should carry, in turn.
+    QString expected;
+    int presses = 0;
+    int outOfTurn = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            if (static_cast<QKeyEvent *>(event)->text() != expected.at(presses % expected.size()))
+                ++outOfTurn;
+            ++presses;
+        }
+        return false;
+    }
+
+private:
+    QWidget *watched;
+};
+
+constexpr int rolledOverPairs = 10000;
+
+// Two-thumb typing at its fastest: a finger on btnA, a second on btnS before the first lifts,
+// then both lift, 10,000 times. Every pair must type "as": the lost and the misordered
+// characters are counted.
+void rollover(benchmark::State &state)
+{
+    Setup setup(Receiver::Sink);
+    const Aim a(setup.keyboard->btnA), s(setup.keyboard->btnS);
+    Touchscreen screen(setup.keyboard.get());
+    PressCounter counter(QApplication::focusWidget());
+    counter.expected = QStringLiteral("as");
+    int lost = 0, misordered = 0;
+    for (auto _ : state) {
+        counter.presses = counter.outOfTurn = 0;
+        Bench::timeIteration(state, [&] {
+            for (int i = 0; i < rolledOverPairs; ++i) {
+                screen.land(1, a.global);
+                screen.land(2, s.global);
+                screen.lift(1);
+                screen.lift(2);
+            }
+        });
+        lost += 2 * rolledOverPairs - counter.presses;
+        misordered += counter.outOfTurn;
+        Bench::settle();
+    }
+    state.counters["lost"] = lost;
+    state.counters["misordered"] = misordered;
+    if (lost || misordered)
+        state.SkipWithError("rolled-over pairs lost or misordered characters");
 }
 
 // One relabel pass over the 47 character keys: Shift latched or released by its checked
@@ -322,7 +433,15 @@ bool registerAll()
         manual(RegisterBenchmark(figure("tap/repeat").append(suffix).c_str(),
                                  [receiver](benchmark::State &s) { tapRepeat(s, receiver); }),
                benchmark::kMicrosecond);
+        manual(RegisterBenchmark(figure("tap/pointer").append(suffix).c_str(),
+                                 [receiver](benchmark::State &s) { tapPointer(s, receiver); }),
+               benchmark::kMicrosecond);
+        manual(RegisterBenchmark(figure("tap/touch").append(suffix).c_str(),
+                                 [receiver](benchmark::State &s) { tapTouch(s, receiver); }),
+               benchmark::kMicrosecond);
     }
+    manual(RegisterBenchmark(figure("touch/rollover10k").c_str(), rollover)->Iterations(1),
+           benchmark::kMillisecond);
     manual(RegisterBenchmark(figure("relabel/shift").c_str(),
                              [](benchmark::State &s) { relabelShift(s, false); }),
            benchmark::kMicrosecond);

@@ -163,6 +163,11 @@ def main():
                                 "--benchmark_report_aggregates_only=true"], out)
             for k, v in medians(entries).items():
                 values[k] = min(values.get(k, v["seconds"]), v["seconds"])
+            # Characters lost or misordered by the rolled-over pairs: the most of any run.
+            for e in entries:
+                if e.get("aggregate_name", "mean") == "mean" and "lost" in e:
+                    k = base_name(e) + "/lost"
+                    values[k] = max(values.get(k, 0), e["lost"] + e.get("misordered", 0))
     values["library/size/stripped"] = stripped_size(args.libtapomat, args.strip, args.out)
     if args.inputcontext and args.inputcontext_linked and args.plugin_dir:
         values.update(inputcontext(args.inputcontext, args.inputcontext_linked, args.plugin_dir,
@@ -204,6 +209,13 @@ def main():
         for r in ("sink", "lineedit"):
             row(f"{b}: auto-repeat cycle 'a' -> {r}", f"{b}/tap/repeat/{r}",
                 f"floor_{b}/tap/repeat/{r}")
+        for r in ("sink", "lineedit"):
+            row(f"{b}: touch tap 'a' -> {r} (floor: pointer tap)", f"{b}/tap/touch/{r}",
+                f"{b}/tap/pointer/{r}", 1.5)
+        row(f"{b}: 10,000 rolled-over pairs -> sink (floor: 20,000 touch taps)",
+            f"{b}/touch/rollover10k", (f"{b}/tap/touch/sink", 2 * 10000))
+        row(f"{b}: characters lost or misordered in them", f"{b}/touch/rollover10k/lost", None, 0,
+            "count")
         row(f"{b}: relabel 47 keys (Shift toggle)", f"{b}/relabel/shift",
             f"floor_{b}/relabel/shift")
         row(f"{b}: relabel 47 keys + layout + paint", f"{b}/relabel/shift_paint",
@@ -235,6 +247,10 @@ def main():
     table = []
     for label, key, floor, target, kind in rows:
         v = values[key]
+        if kind == "count":
+            table.append((label, f"{v:.0f}", "", "", f"= {target}",
+                          "pass" if v == target else "MISS"))
+            continue
         if kind == "bytes":
             table.append((label, show(v, kind), "", "", f"<= {target // 1024} KiB",
                           "pass" if v <= target else "MISS"))

@@ -2,13 +2,21 @@
 #include "rig.h"
 #include "tapomat.h"
 
+#include <functional>
+
 #include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -81,6 +89,203 @@ struct Desk : Rig
     }
 };
 
+// A dialog as applications have them, for the keys a popup gets: a menu bar (File: &Save,
+// &Export, &Recent with &One and &Two), a line edit with a completer (apple, apricot, banana), an
+// editable combo box (alpha, beta), a default button, and F3, which opens a context menu
+// (&Upper, &Lower) in a loop of its own; its keyboard lies beside it.
+struct PopupDesk
+{
+    // Counts what would close a real dialog (Escape) and stays open.
+    struct Dialog : QDialog
+    {
+        int closeRequests = 0;
+        void done(int) override
+        {
+            ++closeRequests;
+        }
+    };
+
+    Dialog dialog;
+    QMenuBar *menuBar;
+    QMenu *fileMenu;
+    QMenu *recentMenu;
+    QLineEdit *edit;
+    QComboBox *combo;
+    QPushButton *ok;
+    Owned<Tapomat> keyboard;
+    QStringList fired;
+    int okClicks = 0;
+
+    PopupDesk()
+        : menuBar(new QMenuBar(&dialog))
+        , edit(new QLineEdit(&dialog))
+        , combo(new QComboBox(&dialog))
+        , ok(new QPushButton(QStringLiteral("OK"), &dialog))
+    {
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->setMenuBar(menuBar);
+        layout->addWidget(edit);
+        layout->addWidget(combo);
+        layout->addWidget(ok);
+        fileMenu = menuBar->addMenu(QStringLiteral("&File"));
+        fileMenu->setObjectName(QStringLiteral("fileMenu"));
+        for (const char *name : { "&Save", "&Export" })
+            fire(fileMenu->addAction(QLatin1String(name)));
+        recentMenu = fileMenu->addMenu(QStringLiteral("&Recent"));
+        recentMenu->setObjectName(QStringLiteral("recentMenu"));
+        for (const char *name : { "&One", "&Two" })
+            fire(recentMenu->addAction(QLatin1String(name)));
+        edit->setObjectName(QStringLiteral("edit"));
+        edit->setCompleter(new QCompleter(
+            { QStringLiteral("apple"), QStringLiteral("apricot"), QStringLiteral("banana") },
+            edit));
+        combo->setObjectName(QStringLiteral("combo"));
+        combo->setEditable(true);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, [this] { ++okClicks; });
+        auto *context = new QAction(&dialog);
+        context->setShortcut(Qt::Key_F3);
+        dialog.addAction(context);
+        QObject::connect(context, &QAction::triggered, [this] {
+            QMenu menu(edit);
+            menu.setObjectName(QStringLiteral("contextMenu"));
+            for (const char *name : { "&Upper", "&Lower" })
+                fire(menu.addAction(QLatin1String(name)));
+            menu.exec(edit->mapToGlobal(QPoint(0, edit->height())));
+        });
+        dialog.setGeometry(20, 20, 300, 200);
+        keyboard.reset(new Tapomat(&dialog));
+        keyboard->move(20, 300);
+    }
+
+    void fire(QAction *action)
+    {
+        QObject::connect(action, &QAction::triggered,
+                         [this, action] { fired << action->text().remove(QLatin1Char('&')); });
+    }
+
+    // Shows the dialog and the keyboard, with the focus in the field named focus and everything
+    // else as at the start.
+    bool show(const QString &focus)
+    {
+        edit->clear();
+        combo->clear();
+        combo->addItems({ QStringLiteral("alpha"), QStringLiteral("beta") });
+        fired.clear();
+        okClicks = dialog.closeRequests = 0;
+        dialog.show();
+        keyboard->show();
+        if (!QTest::qWaitForWindowExposed(&dialog) || !QTest::qWaitForWindowExposed(keyboard.get())
+            || !activate(&dialog))
+            return false;
+        QWidget *field = dialog.findChild<QWidget *>(focus);
+        field->setFocus();
+        return QApplication::focusWidget() == field;
+    }
+
+    // What the keys changed, one line: the fields that differ from the start, then the popup
+    // that is open ("-" for none).
+    QString state() const
+    {
+        QStringList changed;
+        if (!edit->text().isEmpty())
+            changed << QStringLiteral("edit=") + edit->text();
+        if (combo->currentText() != QLatin1String("alpha"))
+            changed << QStringLiteral("combo=") + combo->currentText();
+        if (!fired.isEmpty())
+            changed << QStringLiteral("fired=") + fired.join(QLatin1Char('|'));
+        if (okClicks)
+            changed << QStringLiteral("ok=%1").arg(okClicks);
+        if (dialog.closeRequests)
+            changed << QStringLiteral("closes=%1").arg(dialog.closeRequests);
+        const QWidget *popup = QApplication::activePopupWidget();
+        changed << QStringLiteral("popup=")
+                + (!popup ? QStringLiteral("-")
+                       : popup->objectName().isEmpty()
+                       ? QLatin1String(popup->metaObject()->className())
+                       : popup->objectName());
+        return changed.join(QLatin1Char(' '));
+    }
+};
+
+// One step of a sequence: what a hardware keyboard sends for it, and the keys to tap instead.
+struct Stroke
+{
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    QStringList taps;
+};
+
+// token is a letter, or a name from the table below.
+static Stroke stroke(const QString &token)
+{
+    static const struct
+    {
+        const char *token;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char *text;
+        const char *taps;
+    } named[] = {
+        { "Down", Qt::Key_Down, Qt::NoModifier, "", "btnArrowD" },
+        { "Up", Qt::Key_Up, Qt::NoModifier, "", "btnArrowU" },
+        { "Right", Qt::Key_Right, Qt::NoModifier, "", "btnArrowR" },
+        { "Return", Qt::Key_Return, Qt::NoModifier, "", "btnReturn" },
+        { "Esc", Qt::Key_Escape, Qt::NoModifier, "", "btnEsc" },
+        { "F3", Qt::Key_F3, Qt::NoModifier, "", "btnF3" },
+        { "F4", Qt::Key_F4, Qt::NoModifier, "", "btnF4" },
+        { "Alt+F", Qt::Key_F, Qt::AltModifier, "f", "btnAltLeft btnF" },
+    };
+    for (const auto &entry : named) {
+        if (token == QLatin1String(entry.token))
+            return { entry.key, entry.modifiers, QLatin1String(entry.text),
+                     QString::fromLatin1(entry.taps).split(QLatin1Char(' ')) };
+    }
+    const QChar letter = token.at(0).toUpper();
+    return { letter.unicode(),
+             Qt::NoModifier,
+             token.toLower(),
+             { QStringLiteral("btn") + QString(letter) } };
+}
+
+// Performs each token in turn from the event loop, so that a token that runs a loop of its own
+// (a menu's exec()) gets the next ones inside it, but no token comes while the one before still
+// delivers its events (a slow machine may take longer than the pause between two); then reads
+// state and closes the popups left open. Returns what state read; empty when the tokens did not
+// all come.
+static QString play(const QStringList &tokens, const std::function<void(const QString &)> &perform,
+                    const std::function<QString()> &state)
+{
+    QObject context;
+    int next = 0;
+    // The event loop level at which the token in progress started; -1 while none is.
+    int performing = -1;
+    QString result;
+    std::function<void()> step = [&] {
+        QTimer::singleShot(20, &context, step);
+        if (performing >= 0 && QThread::currentThread()->loopLevel() <= performing)
+            return;
+        if (next == tokens.size()) {
+            if (!result.isEmpty())
+                return;
+            result = state();
+            for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i)
+                QApplication::activePopupWidget()->close();
+            return;
+        }
+        const QString token = tokens.at(next++);
+        const int outer = performing;
+        performing = QThread::currentThread()->loopLevel();
+        perform(token);
+        performing = outer;
+    };
+    QTimer::singleShot(0, &context, step);
+    if (!QTest::qWaitFor([&] { return !result.isEmpty(); }, 10000))
+        return QString();
+    return result;
+}
+
 // A dialog with a line edit that has the dialog's focus.
 struct EditDialog
 {
@@ -120,6 +325,11 @@ private slots:
     void dialogFromKeyboardTap();
     void deletedWhileLent_data();
     void deletedWhileLent();
+    void popupKeys_data();
+    void popupKeys();
+    void popupPointer();
+    void popupGoes_data();
+    void popupGoes();
 #ifndef TAPOMAT_DEMO_KEYBOARD
     void ownFontDialog();
     void followsFocus();
@@ -334,6 +544,149 @@ void tst_Windows::deletedWhileLent()
         modal->dialog.hide();
         delete modal;
     }
+}
+
+void tst_Windows::popupKeys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+    // clang-format off
+    QTest::newRow("completer, picked") << "edit" << "a p Down Return" << "edit=apple popup=-";
+    QTest::newRow("completer, closed") << "edit" << "a p Esc" << "edit=ap popup=-";
+    QTest::newRow("completer, typed on") << "edit" << "a p r" << "edit=apr popup=QListView";
+    QTest::newRow("combo box list, picked") << "combo" << "F4 Down Return" << "combo=beta popup=-";
+    QTest::newRow("combo box list, a letter") << "combo" << "F4 b" << "popup=QComboBoxPrivateContainer";
+    QTest::newRow("menu bar") << "edit" << "Alt+F Down Return" << "fired=Export popup=-";
+    QTest::newRow("menu bar, mnemonic") << "edit" << "Alt+F s" << "fired=Save popup=-";
+    QTest::newRow("submenu") << "edit" << "Alt+F r Down Return" << "fired=Two popup=-";
+    QTest::newRow("submenu, closed") << "edit" << "Alt+F r Esc" << "popup=fileMenu";
+    QTest::newRow("context menu") << "edit" << "F3 Down Return" << "fired=Upper popup=-";
+    QTest::newRow("context menu, mnemonic") << "edit" << "F3 l" << "fired=Lower popup=-";
+    // clang-format on
+}
+
+// Keys while a popup is open go where a hardware keyboard's go: to the popup, which passes on
+// what it does not handle. Each sequence is typed twice, once with the window system's key events
+// and once with pointer taps on the keyboard; the first tap after a popup opens is one of them.
+void tst_Windows::popupKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    PopupDesk desk;
+    const QStringList tokens = keys.split(QLatin1Char(' '));
+    QStringList states;
+    for (const bool taps : { false, true }) {
+        QVERIFY(desk.show(focus));
+        states << play(
+            tokens,
+            [&](const QString &token) {
+                const Stroke typed = stroke(token);
+                if (taps) {
+                    for (const QString &name : typed.taps)
+                        tap(desk.keyboard->findChild<QToolButton *>(name));
+                    return;
+                }
+                QWidget *popup = QApplication::activePopupWidget();
+                QWindow *window = (popup ? popup : &desk.dialog)->windowHandle();
+                QTest::keyClick(window, Qt::Key(typed.key), typed.modifiers);
+            },
+            [&] { return desk.state(); });
+    }
+    QCOMPARE(states.at(1), states.at(0));
+    QCOMPARE(states.at(0), expected);
+}
+
+// While a popup is open, a press on the keyboard is a tap on its key and a drag moves its slider,
+// and neither closes the popup; what lands on the popup, even where it lies over the keyboard,
+// stays the popup's, and a tap anywhere else closes it, as without a keyboard.
+void tst_Windows::popupPointer()
+{
+    PopupDesk desk;
+    QVERIFY(desk.show(QStringLiteral("edit")));
+    QMenu *menu = desk.fileMenu;
+    menu->popup(desk.dialog.mapToGlobal(QPoint(0, 0)));
+    QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+
+    tap(desk.keyboard->btnArrowD);
+    tap(desk.keyboard->btnArrowD);
+    QCOMPARE(QApplication::activePopupWidget(), menu);
+    QVERIFY(menu->activeAction());
+    QCOMPARE(menu->activeAction()->text(), QStringLiteral("&Export"));
+
+    QAbstractSlider *slider = desk.keyboard->sliderOpacity;
+    QWindow *keys = desk.keyboard->windowHandle();
+    const int value = slider->value();
+    const QPoint from = slider->mapTo(desk.keyboard.get(), QPoint(2, slider->height() / 2));
+    const QPoint to = from + QPoint(slider->width() - 4, 0);
+    QTest::mousePress(keys, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(keys, to);
+    QTest::mouseRelease(keys, Qt::LeftButton, Qt::NoModifier, to);
+    QVERIFY(slider->value() != value);
+    QCOMPARE(QApplication::activePopupWidget(), menu);
+
+    // The menu laid over the keyboard's keys: a tap on its item there picks the item.
+    menu->move(desk.keyboard->mapToGlobal(QPoint(0, 0)));
+    QTRY_COMPARE(menu->geometry().topLeft(), desk.keyboard->mapToGlobal(QPoint(0, 0)));
+    const QRect save = menu->actionGeometry(menu->actions().at(0));
+    QTest::mouseClick(keys, Qt::LeftButton, Qt::NoModifier,
+                      desk.keyboard->mapFromGlobal(menu->mapToGlobal(save.center())));
+    QCOMPARE(desk.fired, QStringList { QStringLiteral("Save") });
+    QVERIFY(!QApplication::activePopupWidget());
+
+    menu->popup(desk.dialog.mapToGlobal(QPoint(0, 0)));
+    QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+    tap(desk.ok);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(desk.edit->text(), QString());
+    QCOMPARE(desk.fired, QStringList { QStringLiteral("Save") });
+}
+
+void tst_Windows::popupGoes_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<bool>("midTap");
+    QTest::newRow("closed between taps") << false << false;
+    QTest::newRow("deleted between taps") << true << false;
+    QTest::newRow("closed while a key is pressed") << false << true;
+    QTest::newRow("deleted while a key is pressed") << true << true;
+}
+
+// The popup closes, or is deleted, while the keyboard taps into it: between two taps, or between
+// the press and the release of one. Nothing is lost, and the keys go to the target again.
+void tst_Windows::popupGoes()
+{
+    QFETCH(bool, deleted);
+    QFETCH(bool, midTap);
+    PopupDesk desk;
+    QVERIFY(desk.show(QStringLiteral("edit")));
+    auto *popup = new QMenu(desk.edit);
+    popup->addAction(QStringLiteral("&Item"));
+    popup->popup(desk.dialog.mapToGlobal(QPoint(0, 0)));
+    QTRY_COMPARE(QApplication::activePopupWidget(), popup);
+
+    QToolButton *key = desk.keyboard->btnX;
+    QWindow *keys = desk.keyboard->windowHandle();
+    const QPoint at = key->mapTo(desk.keyboard.get(), key->rect().center());
+    if (midTap) {
+        QTest::mousePress(keys, Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(key->isDown());
+    }
+    if (deleted)
+        delete popup;
+    else
+        popup->close();
+    QVERIFY(!QApplication::activePopupWidget());
+    if (midTap)
+        QTest::mouseRelease(keys, Qt::LeftButton, Qt::NoModifier, at);
+    else
+        tap(key);
+    QVERIFY(!key->isDown());
+    tap(desk.keyboard->btnY);
+    QCOMPARE(desk.edit->text(), QStringLiteral("xy"));
+    if (!deleted)
+        delete popup;
 }
 
 #ifndef TAPOMAT_DEMO_KEYBOARD

@@ -48,10 +48,14 @@ namespace KeyTap {
         }
     }
 
-    // The window whose focus widget gets the keys: while the application shows a modal dialog,
-    // the topmost one, since the target behind it can be neither seen nor used.
+    // Where a hardware key would go: to an open popup first (its focus widget, else the popup
+    // itself), which passes on what it does not handle; then, while the application shows a
+    // modal dialog, to the topmost one's focus widget, since the target behind it can be
+    // neither seen nor used.
     static QWidget *receiverFor(QWidget *target)
     {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return popup->focusWidget() ? popup->focusWidget() : popup;
         QWidget *window = QApplication::activeModalWidget();
         if (!window)
             window = target;

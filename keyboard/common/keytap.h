@@ -33,7 +33,8 @@ namespace KeyTap {
     bool isNotTextKey(int keyId);
 
     // Turns a tap on key into key presses, each followed by its release, for the focus widget of
-    // target, or of the topmost modal dialog while the application shows one; then un-checks
+    // target, or of the topmost modal dialog while the application shows one, or for the open
+    // popup (its focus widget, else the popup) while the application has one; then un-checks
     // the release buttons in order. A key without a valid code shows "Key Not Found" instead;
     // the modifier and Print keys send nothing and release nothing. A null target, or a window
     // without a focus widget, receives nothing but the tap still completes.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "keywindow.h"
 
+#include "popuptaps.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QGuiApplication>
@@ -24,6 +26,7 @@ KeyWindow::KeyWindow(QWidget *keyboard)
     for (QWidget *widget : widgets)
         widget->setFocusPolicy(Qt::NoFocus);
     keyboard->installEventFilter(this);
+    new PopupTaps(keyboard);
 }
 
 KeyWindow::~KeyWindow() = default;

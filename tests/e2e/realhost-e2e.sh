@@ -14,8 +14,8 @@ if [ "$wm" = openbox ]; then
     start_openbox
 fi
 
-# name ; focus ; keys (@modal: until a modal dialog shows, @host: until the host is active again)
-# ; expected state lines, comma-separated
+# name ; focus ; keys (@modal: until a modal dialog shows, @host: until the host is active again,
+# @popup: until a popup is open) ; expected state lines, comma-separated
 sequences=(
     "line edit;lineEdit;h i Left a Right BackSpace x;lineEdit hax|3"
     "shortcut;lineEdit;a ctrl+s b;saves 1,lineEdit ab|2"
@@ -28,12 +28,22 @@ sequences=(
     "editable combo box;combo;g a m Return;combo gam items=alpha|beta|gam,okClicks 1,done 0"
     "space on a button;spaceButton;space;spaceClicks 1"
     "input dialog;lineEdit;F2 @modal b o b Return @host;asked accepted:bob,lineEdit |0"
+    "completer, picked;completer;a p @popup Down Return;completer apple|5,popup -,okClicks 0"
+    "completer, closed;completer;a p @popup Escape;completer ap|2,popup -,done 0"
+    "completer, typed on;completer;a p @popup r Escape;completer apr|3,popup -"
+    "combo box list, picked;combo;F4 @popup Down Return;combo beta items=alpha|beta,popup -,okClicks 0"
+    "combo box list, a letter;combo;F4 @popup b Return;combo beta items=alpha|beta,popup -,okClicks 0"
+    "menu bar;lineEdit;alt+f @popup Down Return;exports 1,saves 0,popup -,okClicks 0"
+    "menu bar, mnemonic;lineEdit;alt+f @popup s;saves 1,exports 0,popup -"
+    "context menu;lineEdit;a b F3 @popup Down Return;lineEdit AB|2,popup -,okClicks 0"
+    "context menu, mnemonic;lineEdit;a B F3 @popup l;lineEdit ab|2,popup -"
 )
 # The keys a tap presses for a token that is not a letter or a digit.
 declare -A tapKeys=(
     [Left]=btnArrowL [Right]=btnArrowR [Home]=btnHome [End]=btnEnd [BackSpace]=btnBackSpace
-    [Tab]=btnTab [Return]=btnReturn [space]=btnSpace [F2]=btnF2
-    [ctrl+s]="btnCtrlLeft btnS" [alt+o]="btnAltLeft btnO"
+    [Tab]=btnTab [Return]=btnReturn [space]=btnSpace [F2]=btnF2 [F3]=btnF3 [F4]=btnF4
+    [Down]=btnArrowD [Up]=btnArrowU [Escape]=btnEsc [B]="btnShiftLeft btnB"
+    [ctrl+s]="btnCtrlLeft btnS" [alt+o]="btnAltLeft btnO" [alt+f]="btnAltLeft btnF"
 )
 
 source "$(dirname "$0")/checks.sh"
@@ -65,6 +75,13 @@ state_has() { # LINE: whether the host's state now holds it
 wait_state() { # LINE
     for _ in $(seq 50); do
         state_has "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+wait_popup() {
+    for _ in $(seq 50); do
+        state_has "popup -" || return 0
         sleep 0.1
     done
     return 1
@@ -129,6 +146,7 @@ for row in "${sequences[@]}"; do
                 check "$name, $way: the dialog shows under the keyboard" state_has "underKeyboard QInputDialog"
                 ;;
             @host) wait_state "active host" || echo "($wm) $name, $way: the host stays inactive" ;;
+            @popup) wait_popup || echo "($wm) $name, $way: no popup" ;;
             *) type_token "$way" "$token" ;;
             esac
         done

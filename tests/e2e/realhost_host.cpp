@@ -5,10 +5,12 @@
 //   reset          puts every field, count and the focus back as at the start
 //   focus NAME     gives NAME the focus; for "table", opens the editor of the first cell
 //   state          "state NAME VALUE" lines: the fields, the counts, the active window, the
-//                  modal dialog and whether the keyboard overlaps it
+//                  modal dialog and whether the keyboard overlaps it, the open popup
 //   quit
 // Ctrl+S counts a save, Alt+O clicks "&OK", the default button; F2 asks for a name with
-// QInputDialog::getText, its dialog laid right over the keyboard.
+// QInputDialog::getText, its dialog laid right over the keyboard. The menu bar's File menu has
+// &Save (Ctrl+S) and &Export; the field "completer" completes apple, apricot and banana; F3 opens
+// a context menu on lineEdit in a loop of its own (&Upper, &Lower: the case of its text).
 #include "tapomat.h"
 
 #include <cstdio>
@@ -17,11 +19,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QFormLayout>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTableWidget>
@@ -66,6 +71,7 @@ int main(int argc, char **argv)
     Tapomat keyboard(&host);
     auto *form = new QFormLayout(&host);
     auto *lineEdit = new QLineEdit;
+    auto *completer = new QLineEdit;
     auto *table = new QTableWidget(2, 2);
     auto *dateTime = new QDateTimeEdit;
     auto *combo = new QComboBox;
@@ -76,8 +82,9 @@ int main(int argc, char **argv)
         QWidget *widget;
         const char *name;
     } fields[] = {
-        { lineEdit, "lineEdit" }, { table, "table" },       { dateTime, "dateTime" },
-        { combo, "combo" },       { okButton, "okButton" }, { spaceButton, "spaceButton" },
+        { lineEdit, "lineEdit" },       { completer, "completer" }, { table, "table" },
+        { dateTime, "dateTime" },       { combo, "combo" },         { okButton, "okButton" },
+        { spaceButton, "spaceButton" },
     };
     for (const auto &field : fields) {
         field.widget->setObjectName(QString::fromLatin1(field.name));
@@ -87,14 +94,34 @@ int main(int argc, char **argv)
     dateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     combo->setEditable(true);
     okButton->setDefault(true);
+    completer->setCompleter(new QCompleter(
+        { QStringLiteral("apple"), QStringLiteral("apricot"), QStringLiteral("banana") },
+        completer));
+    auto *menuBar = new QMenuBar;
+    form->setMenuBar(menuBar);
+    QMenu *fileMenu = menuBar->addMenu(QStringLiteral("&File"));
 
-    int saves = 0, okClicks = 0, spaceClicks = 0;
+    int saves = 0, exports = 0, okClicks = 0, spaceClicks = 0;
     QString asked = QStringLiteral("-");
     QObject::connect(okButton, &QPushButton::clicked, [&] { ++okClicks; });
     QObject::connect(spaceButton, &QPushButton::clicked, [&] { ++spaceClicks; });
     auto *save = new QAction(&host);
+    save->setText(QStringLiteral("&Save"));
     save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     QObject::connect(save, &QAction::triggered, [&] { ++saves; });
+    fileMenu->addAction(save);
+    QObject::connect(fileMenu->addAction(QStringLiteral("&Export")), &QAction::triggered,
+                     [&] { ++exports; });
+    auto *context = new QAction(&host);
+    context->setShortcut(QKeySequence(Qt::Key_F3));
+    QObject::connect(context, &QAction::triggered, [&] {
+        QMenu menu(lineEdit);
+        QObject::connect(menu.addAction(QStringLiteral("&Upper")), &QAction::triggered,
+                         [&] { lineEdit->setText(lineEdit->text().toUpper()); });
+        QObject::connect(menu.addAction(QStringLiteral("&Lower")), &QAction::triggered,
+                         [&] { lineEdit->setText(lineEdit->text().toLower()); });
+        menu.exec(lineEdit->mapToGlobal(QPoint(0, lineEdit->height())));
+    });
     auto *ask = new QAction(&host);
     ask->setShortcut(QKeySequence(Qt::Key_F2));
     QObject::connect(ask, &QAction::triggered, [&] {
@@ -111,10 +138,13 @@ int main(int argc, char **argv)
         // Without a window manager nothing else gives the activation back.
         host.activateWindow();
     });
-    host.addActions({ save, ask });
+    host.addActions({ save, ask, context });
 
     auto reset = [&] {
+        for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i)
+            QApplication::activePopupWidget()->close();
         lineEdit->clear();
+        completer->clear();
         table->setRowCount(0);
         table->setRowCount(2);
         for (int row = 0; row < 2; ++row)
@@ -126,7 +156,7 @@ int main(int argc, char **argv)
         dateTime->setDateTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4)));
         combo->clear();
         combo->addItems({ QStringLiteral("alpha"), QStringLiteral("beta") });
-        saves = okClicks = spaceClicks = host.closeRequests = 0;
+        saves = exports = okClicks = spaceClicks = host.closeRequests = 0;
         asked = QStringLiteral("-");
         lineEdit->setFocus();
         host.activateWindow();
@@ -161,7 +191,11 @@ int main(int argc, char **argv)
                 .arg(nameOf(modal && modal->frameGeometry().intersects(keyboard.frameGeometry())
                                 ? modal
                                 : nullptr)),
+            QStringLiteral("popup %1").arg(nameOf(QApplication::activePopupWidget())),
             QStringLiteral("lineEdit %1|%2").arg(lineEdit->text()).arg(lineEdit->cursorPosition()),
+            QStringLiteral("completer %1|%2")
+                .arg(completer->text())
+                .arg(completer->cursorPosition()),
             QStringLiteral("table %1 editing=%2")
                 .arg(cells.join(QLatin1Char('|')))
                 .arg(editor && editor->isVisible() ? 1 : 0),
@@ -169,6 +203,7 @@ int main(int argc, char **argv)
             QStringLiteral("combo %1 items=%2")
                 .arg(combo->currentText(), items.join(QLatin1Char('|'))),
             QStringLiteral("saves %1").arg(saves),
+            QStringLiteral("exports %1").arg(exports),
             QStringLiteral("okClicks %1").arg(okClicks),
             QStringLiteral("spaceClicks %1").arg(spaceClicks),
             QStringLiteral("done %1").arg(host.closeRequests),

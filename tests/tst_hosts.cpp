@@ -10,11 +10,13 @@
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalMapper>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 // How long a held key would take to repeat a few times.
@@ -250,33 +252,55 @@ void tst_Hosts::heldFontKeyOpensOneDialog()
 
 void tst_Hosts::heldKeyStopsWhenUnreachable_data()
 {
-    QTest::addColumn<bool>("hide");
-    QTest::newRow("keyboard hidden") << true;
-    QTest::newRow("keyboard blocked by a modal dialog") << false;
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("stops");
+    QTest::addColumn<bool>("onKey");
+    QTest::newRow("keyboard hidden") << "hide" << true << true;
+    QTest::newRow("application-modal dialog run") << "exec" << true << true;
+    QTest::newRow("window-modal dialog opened") << "open" << true << true;
+    QTest::newRow("window-modal dialog shown") << "show window-modal" << true << true;
+    QTest::newRow("modal dialog closed") << "close" << true << true;
+    // A hardware key held goes on into the popup, until it is let go.
+    QTest::newRow("popup opened") << "popup" << false << true;
+    QTest::newRow("popup opened, let go off the keyboard") << "popup" << false << false;
+    QTest::newRow("let go off the keyboard") << "" << false << false;
 }
 
+// Something happens while a key is held: the keyboard is hidden, a modal dialog opens or closes,
+// whether or not it blocks the keyboard, a popup takes the pointer. The key stops repeating when
+// the user could not let go of it, and at its release in any case, on the key or anywhere else;
+// the late release clicks nothing. Pressed and released through the keyboard's window, as the
+// window system does it.
 void tst_Hosts::heldKeyStopsWhenUnreachable()
 {
-    QFETCH(bool, hide);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, stops);
+    QFETCH(bool, onKey);
     Rig rig;
     QVERIFY(rig.ready());
+    QDialog dialog(rig.host.get());
+    if (meanwhile == QLatin1String("close")) {
+        dialog.setWindowModality(Qt::WindowModal);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    }
     rig.showKeyboard();
     Tapomat &keyboard = *rig.keyboard;
-    KeyRecorder *recorder = rig.recorder;
     QToolButton *key = keyboard.btnA;
+    // Quicker, and the same.
+    key->setAutoRepeatDelay(100);
+    key->setAutoRepeatInterval(25);
+    QWindow *window = keyboard.windowHandle();
+    const QPoint at = key->mapTo(&keyboard, key->rect().center());
     QSignalSpy taps(key, &QAbstractButton::clicked);
+    QMenu popup;
+    popup.addAction(QStringLiteral("&Item"));
 
-    QTest::mousePress(key, Qt::LeftButton);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
     QTRY_VERIFY(taps.count() >= 2);
-    // The release will not reach the key, so only the repetitions' count tells.
     int before = -1;
     int after = -1;
-    if (hide) {
-        keyboard.hide();
-        before = taps.count();
-        QTest::qWait(fewRepeats(key));
-        after = taps.count();
-    } else {
+    if (meanwhile == QLatin1String("exec")) {
         // The host asks a question while the key is held.
         QTimer::singleShot(0, rig.host.get(), [&] {
             QDialog question;
@@ -287,19 +311,45 @@ void tst_Hosts::heldKeyStopsWhenUnreachable()
             after = taps.count();
         });
         QTRY_VERIFY_WITH_TIMEOUT(after >= 0, 20000);
+    } else {
+        if (meanwhile == QLatin1String("hide"))
+            keyboard.hide();
+        else if (meanwhile == QLatin1String("open"))
+            dialog.open();
+        else if (meanwhile == QLatin1String("show window-modal")) {
+            dialog.setWindowModality(Qt::WindowModal);
+            dialog.show();
+        } else if (meanwhile == QLatin1String("close"))
+            dialog.hide();
+        else if (meanwhile == QLatin1String("popup"))
+            popup.popup(rig.host->mapToGlobal(QPoint()));
+        before = taps.count();
+        QTest::qWait(fewRepeats(key));
+        after = taps.count();
     }
-    QCOMPARE(after, before);
+    QCOMPARE(after == before, stops);
+    QCOMPARE(key->isDown(), !stops);
+
+    if (!keyboard.isVisible())
+        rig.showKeyboard();
+    if (onKey)
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    else
+        QTest::mouseRelease(rig.host->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                            rig.host->rect().center());
+    // The release of a key still down is its last tap.
+    const int released = taps.count();
+    QCOMPARE(released, !stops && onKey ? after + 1 : after);
+    QTest::qWait(fewRepeats(key));
+    QCOMPARE(taps.count(), released);
     QVERIFY(!key->isDown());
 
-    // A late release clicks nothing, and the keyboard types as before.
-    keyboard.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&keyboard));
-    QTest::mouseRelease(key, Qt::LeftButton);
-    QCOMPARE(taps.count(), before);
-    recorder->clear();
-    keyboard.btnB->click();
-    QCOMPARE(recorder->keys.size(), 1);
-    QCOMPARE(recorder->keys.first().text, QStringLiteral("b"));
+    // And the keyboard types as before.
+    popup.close();
+    dialog.hide();
+    rig.recorder->clear();
+    tap(keyboard, QStringLiteral("btnB"), TapBy::Mouse);
+    QCOMPARE(rig.received(), QStringList { press(Qt::Key_B, 0, QStringLiteral("b")) });
 }
 
 void tst_Hosts::hostDeletesOnShiftRelease_data()

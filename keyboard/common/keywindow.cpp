@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "keywindow.h"
 
+#include "holdwatch.h"
 #include "popuptaps.h"
 
 #include <QAbstractButton>
@@ -27,6 +28,7 @@ KeyWindow::KeyWindow(QWidget *keyboard)
         widget->setFocusPolicy(Qt::NoFocus);
     keyboard->installEventFilter(this);
     new PopupTaps(keyboard);
+    new HoldWatch(keyboard);
 }
 
 KeyWindow::~KeyWindow() = default;

@@ -169,6 +169,27 @@ $(cat "$work/taps.state")" in_state "$work/taps.state" "$line"
     fi
 done
 
+# A key held while the host opens a window-modal dialog, which does not block the keyboard:
+# it stops repeating when the dialog opens, types nothing into it, and nothing after the lift.
+ask reset
+ask "focus lineEdit"
+ask "opensoon 800"
+xdotool mousemove "${keyX[btnK]}" "${keyY[btnK]}" mousedown 1
+sleep 1.4
+xdotool mouseup 1
+sleep 0.2
+ask state
+printf '%s\n' "${reply[@]}" >"$work/lift.state"
+sleep 1
+ask state
+printf '%s\n' "${reply[@]}" >"$work/later.state"
+check "held key: the window-modal dialog opened, state:
+$(cat "$work/lift.state")" in_state "$work/lift.state" "later  shown=1"
+check "held key: nothing typed after the lift:
+$(diff "$work/lift.state" "$work/later.state" || true)" cmp -s "$work/lift.state" "$work/later.state"
+check "held key: it typed until the dialog opened, state:
+$(cat "$work/lift.state")" grep -Eq '^state lineEdit kkk+\|' "$work/lift.state"
+
 ask quit
 status=0
 wait "$HOST_PID" || status=$?

@@ -4,6 +4,8 @@
 //   geometry       "key NAME X Y" (global centre of every key shown) and "window NAME ID" lines
 //   reset          puts every field, count and the focus back as at the start
 //   focus NAME     gives NAME the focus; for "table", opens the editor of the first cell
+//   opensoon MS    MS milliseconds later opens a window-modal dialog on the host (QDialog::open())
+//                  with a line edit that has the focus; reset closes it
 //   state          "state NAME VALUE" lines: the fields, the counts, the active window, the
 //                  modal dialog and whether the keyboard overlaps it, the open popup
 //   quit
@@ -140,7 +142,13 @@ int main(int argc, char **argv)
     });
     host.addActions({ save, ask, context });
 
+    QDialog later(&host);
+    auto *laterEdit = new QLineEdit(&later);
+    (new QFormLayout(&later))->addRow(QStringLiteral("later"), laterEdit);
+
     auto reset = [&] {
+        later.hide();
+        laterEdit->clear();
         for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i)
             QApplication::activePopupWidget()->close();
         lineEdit->clear();
@@ -208,6 +216,7 @@ int main(int argc, char **argv)
             QStringLiteral("spaceClicks %1").arg(spaceClicks),
             QStringLiteral("done %1").arg(host.closeRequests),
             QStringLiteral("asked %1").arg(asked),
+            QStringLiteral("later %1 shown=%2").arg(laterEdit->text()).arg(later.isVisible()),
         };
         for (const QString &line : lines)
             say(QStringLiteral("state ") + line);
@@ -242,6 +251,11 @@ int main(int argc, char **argv)
                 if (widget == combo)
                     combo->lineEdit()->selectAll();
             }
+        } else if (line.startsWith(QLatin1String("opensoon "))) {
+            QTimer::singleShot(name.toInt(), &later, [&] {
+                later.open();
+                laterEdit->setFocus();
+            });
         } else if (line == QLatin1String("state")) {
             state();
         } else if (line == QLatin1String("quit")) {

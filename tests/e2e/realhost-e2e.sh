@@ -38,47 +38,16 @@ sequences=(
     "context menu;lineEdit;a b F3 @popup Down Return;lineEdit AB|2,popup -,okClicks 0"
     "context menu, mnemonic;lineEdit;a B F3 @popup l;lineEdit ab|2,popup -"
 )
+source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/hostcommands.sh"
+on_failure() { echo "    (window manager: $wm)"; }
 # The keys a tap presses for a token that is not a letter or a digit.
-declare -A tapKeys=(
+tapKeys=(
     [Left]=btnArrowL [Right]=btnArrowR [Home]=btnHome [End]=btnEnd [BackSpace]=btnBackSpace
     [Tab]=btnTab [Return]=btnReturn [space]=btnSpace [F2]=btnF2 [F3]=btnF3 [F4]=btnF4
     [Down]=btnArrowD [Up]=btnArrowU [Escape]=btnEsc [B]="btnShiftLeft btnB"
     [ctrl+s]="btnCtrlLeft btnS" [alt+o]="btnAltLeft btnO" [alt+f]="btnAltLeft btnF"
 )
-
-source "$(dirname "$0")/checks.sh"
-on_failure() { echo "    (window manager: $wm)"; }
-
-coproc HOST { exec "$host_program" 2>"$work/host.log"; }
-pids+=("$HOST_PID")
-to_host=${HOST[1]}
-from_host=${HOST[0]}
-
-# ask COMMAND: the host's answer lines, without the closing "end", in reply.
-reply=()
-ask() {
-    local line
-    reply=()
-    echo "$1" >&"$to_host"
-    while IFS= read -r -t 20 line <&"$from_host"; do
-        [ "$line" = end ] && return 0
-        reply+=("$line")
-    done
-    echo "the host did not answer '$1'"
-    cat "$work/host.log"
-    exit 1
-}
-state_has() { # LINE: whether the host's state now holds it
-    ask state
-    printf '%s\n' "${reply[@]}" | grep -Fxq "state $1"
-}
-wait_state() { # LINE
-    for _ in $(seq 50); do
-        state_has "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 wait_popup() {
     for _ in $(seq 50); do
         state_has "popup -" || return 0
@@ -87,51 +56,10 @@ wait_popup() {
     return 1
 }
 
-read -r -t 30 line <&"$from_host" || true
-if [ "${line:-}" != ready ]; then
-    echo "the host did not start"
-    cat "$work/host.log"
-    exit 1
-fi
+start_host "$host_program"
 # The window manager may still move the windows it has just mapped.
 sleep 0.5
-declare -A keyX keyY window
-ask geometry
-for line in "${reply[@]}"; do
-    read -r kind name a b <<<"$line"
-    case $kind in
-    key) keyX[$name]=$a keyY[$name]=$b ;;
-    window) window[$name]=$a ;;
-    esac
-done
-
-tap() { # KEY-OBJECT-NAME
-    [ -n "${keyX[$1]:-}" ] || { echo "no key $1"; exit 1; }
-    xdotool mousemove "${keyX[$1]}" "${keyY[$1]}" click 1
-    sleep 0.15
-}
-type_token() { # keys|taps TOKEN
-    local key
-    if [ "$1" = keys ]; then
-        xdotool key "$2"
-        sleep 0.1
-        return
-    fi
-    case $2 in
-    [a-z]) tap "btn${2^^}" ;;
-    [0-9]) tap "btn$2" ;;
-    *) for key in ${tapKeys[$2]}; do tap "$key"; done ;;
-    esac
-}
-in_state() { # FILE LINE
-    grep -Fxq "state $2" "$1"
-}
-active_is_host() {
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "${window[host]}" ]
-}
-focus_is_host() {
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "${window[host]}" ]
-}
+geometry
 
 for row in "${sequences[@]}"; do
     IFS=';' read -r name focus keys expected <<<"$row"
@@ -152,8 +80,7 @@ for row in "${sequences[@]}"; do
         done
         # An Alt mnemonic clicks its button after a short animation.
         sleep 0.3
-        ask state
-        printf '%s\n' "${reply[@]}" >"$work/$way.state"
+        save_state "$work/$way.state"
     done
     check "$name: the taps leave the host as the key events do:
 $(diff "$work/keys.state" "$work/taps.state" || true)" cmp -s "$work/keys.state" "$work/taps.state"
@@ -178,11 +105,9 @@ xdotool mousemove "${keyX[btnK]}" "${keyY[btnK]}" mousedown 1
 sleep 1.4
 xdotool mouseup 1
 sleep 0.2
-ask state
-printf '%s\n' "${reply[@]}" >"$work/lift.state"
+save_state "$work/lift.state"
 sleep 1
-ask state
-printf '%s\n' "${reply[@]}" >"$work/later.state"
+save_state "$work/later.state"
 check "held key: the window-modal dialog opened, state:
 $(cat "$work/lift.state")" in_state "$work/lift.state" "later  shown=1"
 check "held key: nothing typed after the lift:

@@ -13,10 +13,8 @@
 // QInputDialog::getText, its dialog laid right over the keyboard. The menu bar's File menu has
 // &Save (Ctrl+S) and &Export; the field "completer" completes apple, apricot and banana; F3 opens
 // a context menu on lineEdit in a loop of its own (&Upper, &Lower: the case of its text).
+#include "commandloop.h"
 #include "tapomat.h"
-
-#include <cstdio>
-#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -30,11 +28,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSocketNotifier>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 
 // Counts what would close a real dialog (Escape) and stays open.
 class HostDialog : public QDialog
@@ -48,11 +44,6 @@ public:
         ++closeRequests;
     }
 };
-
-static void say(const QString &line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-}
 
 // The object name, else the class name: the input dialog has none.
 static QString nameOf(const QWidget *widget)
@@ -225,15 +216,7 @@ int main(int argc, char **argv)
     auto command = [&](const QString &line) {
         const QString name = line.section(QLatin1Char(' '), 1);
         if (line == QLatin1String("geometry")) {
-            for (const QToolButton *key : keyboard.findChildren<QToolButton *>()) {
-                if (!key->isVisible())
-                    continue;
-                const QPoint centre = key->mapToGlobal(key->rect().center());
-                say(QStringLiteral("key %1 %2 %3")
-                        .arg(key->objectName())
-                        .arg(centre.x())
-                        .arg(centre.y()));
-            }
+            sayKeys(keyboard);
             say(QStringLiteral("window host %1").arg(host.winId()));
             say(QStringLiteral("window keyboard %1").arg(keyboard.winId()));
         } else if (line == QLatin1String("reset")) {
@@ -261,30 +244,9 @@ int main(int argc, char **argv)
         } else if (line == QLatin1String("quit")) {
             QCoreApplication::exit(0);
         }
-        say(QStringLiteral("end"));
-        std::fflush(stdout);
     };
 
-    // Commands keep coming while a dialog runs its own loop.
-    QByteArray pending;
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buffer[4096];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) {
-            input.setEnabled(false);
-            QCoreApplication::exit(n < 0 ? 1 : 0);
-            return;
-        }
-        pending.append(buffer, int(n));
-        int end;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
-            pending.remove(0, end + 1);
-            command(line);
-        }
-    });
-    say(QStringLiteral("ready"));
-    std::fflush(stdout);
+    CommandLoop commands(command);
+    commands.start();
     return app.exec();
 }

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#ifndef COMMANDLOOP_H
+#define COMMANDLOOP_H
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QString>
+#include <QToolButton>
+#include <QWidget>
+
+// What the end-to-end hosts share with their scripts: one command a line on standard input,
+// each answered by a few lines on standard output and a closing "end".
+
+// One line of an answer.
+inline void say(const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+}
+
+// The "key NAME X Y" lines of geometry: the global centre of every key of keyboard shown.
+inline void sayKeys(const QWidget &keyboard)
+{
+    const QList<QToolButton *> keys = keyboard.findChildren<QToolButton *>();
+    for (const QToolButton *key : keys) {
+        if (!key->isVisible())
+            continue;
+        const QPoint centre = key->mapToGlobal(key->rect().center());
+        say(QStringLiteral("key %1 %2 %3").arg(key->objectName()).arg(centre.x()).arg(centre.y()));
+    }
+}
+
+// Reads standard input while the event loop runs, a dialog's own loop included, and hands each
+// line to handle, then says "end". The end of input ends the program. Says "ready" at start().
+class CommandLoop
+{
+public:
+    explicit CommandLoop(std::function<void(const QString &)> handle)
+        : input(STDIN_FILENO, QSocketNotifier::Read)
+    {
+        QObject::connect(&input, &QSocketNotifier::activated, [this, handle] {
+            char buffer[4096];
+            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n <= 0) {
+                input.setEnabled(false);
+                QCoreApplication::exit(n < 0 ? 1 : 0);
+                return;
+            }
+            pending.append(buffer, int(n));
+            int end;
+            while ((end = pending.indexOf('\n')) >= 0) {
+                const QString line = QString::fromUtf8(pending.left(end)).trimmed();
+                pending.remove(0, end + 1);
+                handle(line);
+                say(QStringLiteral("end"));
+                std::fflush(stdout);
+            }
+        });
+    }
+
+    void start()
+    {
+        say(QStringLiteral("ready"));
+        std::fflush(stdout);
+    }
+
+private:
+    QSocketNotifier input;
+    QByteArray pending;
+};
+
+#endif // COMMANDLOOP_H

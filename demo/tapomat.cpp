@@ -46,7 +46,7 @@ Tapomat::Tapomat(QWidget *target)
     Q_UNUSED(resources);
     setupUi(this);
     resize(0, 0);
-    core.reset(new KeyboardCore(this, KeyboardCore::LatinOnly));
+    core.reset(new KeyboardCore(this, target, KeyboardCore::LatinOnly));
     targetWidget = target;
     capsOn = shiftOn = ctrlOn = altOn = insertOn = false;
     changeTextCaps(false);

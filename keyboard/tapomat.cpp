@@ -44,7 +44,7 @@ Tapomat::Tapomat(QWidget *target)
     setupUi(this);
     // The top-level layout raises this to the smallest size the form allows.
     resize(0, 0);
-    core.reset(new KeyboardCore(this, KeyboardCore::LatinAndRussian));
+    core.reset(new KeyboardCore(this, target, KeyboardCore::LatinAndRussian));
     targetWidget = target;
     capsOn = shiftOn = rusOn = ctrlOn = altOn = insertOn = false;
     changeTextCaps(false, false);

@@ -35,7 +35,9 @@ static void tap(QWidget *widget)
 static bool activate(QWidget *window)
 {
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    // Not qWaitForWindowActive(): a window counts as active there while a window transient for
+    // it, such as the keyboard, has the activation.
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
 // The rig's host with a line edit that has the focus, its keyboard, and a plain tool window
@@ -330,6 +332,8 @@ private slots:
     void popupPointer();
     void popupGoes_data();
     void popupGoes();
+    void staysAboveHost_data();
+    void staysAboveHost();
 #ifndef TAPOMAT_DEMO_KEYBOARD
     void ownFontDialog();
     void followsFocus();
@@ -436,7 +440,7 @@ void tst_Windows::modalDialog()
     QVERIFY(activate(desk.host.get()));
     tap(desk.keyboard->btnC);
     QCOMPARE(desk.edit->text(), QStringLiteral("c"));
-    QCOMPARE(desk.keyboard->windowHandle()->transientParent(), nullptr);
+    QCOMPARE(desk.keyboard->windowHandle()->transientParent(), desk.host->windowHandle());
 }
 
 void tst_Windows::nestedModals_data()
@@ -475,7 +479,7 @@ void tst_Windows::nestedModals()
     QCOMPARE(second.edit->text(), QStringLiteral("b"));
     QCOMPARE(desk.edit->text(), QStringLiteral("d"));
     QVERIFY(desk.bystanderReachable());
-    QCOMPARE(desk.keyboard->windowHandle()->transientParent(), nullptr);
+    QCOMPARE(desk.keyboard->windowHandle()->transientParent(), desk.host->windowHandle());
 }
 
 // A key whose shortcut opens an input dialog in a nested loop, as a host's F2 may: the
@@ -537,7 +541,7 @@ void tst_Windows::deletedWhileLent()
         QVERIFY(activate(rig.host.get()));
         tap(rig.keyboard->btnB);
         QCOMPARE(edit->text(), QStringLiteral("b"));
-        QCOMPARE(rig.keyboard->windowHandle()->transientParent(), nullptr);
+        QCOMPARE(rig.keyboard->windowHandle()->transientParent(), rig.host->windowHandle());
         rig.keyboard.reset();
     } else {
         rig.keyboard.reset();
@@ -689,6 +693,70 @@ void tst_Windows::popupGoes()
         delete popup;
 }
 
+void tst_Windows::staysAboveHost_data()
+{
+    // Steps in order: "host" shows the host (":max" maximised, ":full" full screen; shown
+    // already, it only changes its state), "keyboard" the keyboard, "other" a window that covers
+    // both and takes the activation, "back" raises and activates the host again.
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("host, then keyboard") << "host keyboard";
+    QTest::newRow("maximised host, then keyboard") << "host:max keyboard";
+    QTest::newRow("full-screen host, then keyboard") << "host:full keyboard";
+    QTest::newRow("keyboard, then host") << "keyboard host";
+    QTest::newRow("keyboard, then maximised host") << "keyboard host:max";
+    QTest::newRow("keyboard, then full-screen host") << "keyboard host:full";
+    QTest::newRow("host made full screen under the keyboard") << "host keyboard host:full";
+    QTest::newRow("host back on top") << "host:full keyboard other back";
+}
+
+// The keyboard stays above the window it types into, whatever its state and whichever shows
+// first, and that window keeps the activation. Window managers keep it above through its
+// transient parent; where no window manager stacks windows (the VNC platform, whose window
+// stack is linuxfb's, runs this test once more), the keyboard raises itself.
+void tst_Windows::staysAboveHost()
+{
+    QFETCH(QString, steps);
+    const bool stack = QGuiApplication::platformName() == QLatin1String("vnc")
+        || QGuiApplication::platformName() == QLatin1String("linuxfb");
+    Desk desk;
+    QWidget other;
+    other.setGeometry(0, 0, 400, 400);
+    desk.host->setGeometry(0, 0, 300, 300);
+    desk.keyboard->move(20, 20);
+    for (const QString &step : steps.split(QLatin1Char(' '))) {
+        QWidget *shown = desk.host.get();
+        if (step == QLatin1String("keyboard")) {
+            desk.keyboard->show();
+            shown = desk.keyboard.get();
+        } else if (step == QLatin1String("other")) {
+            other.show();
+            shown = &other;
+            QVERIFY(activate(&other));
+        } else if (step == QLatin1String("back")) {
+            desk.host->raise();
+            QVERIFY(activate(desk.host.get()));
+        } else if (step.endsWith(QLatin1String(":full"))) {
+            desk.host->showFullScreen();
+        } else if (step.endsWith(QLatin1String(":max"))) {
+            desk.host->showMaximized();
+        } else {
+            desk.host->show();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QTest::qWait(20);
+    }
+    QCOMPARE(desk.keyboard->windowHandle()->transientParent(), desk.host->windowHandle());
+    if (!stack)
+        QSKIP("Only Qt's own window stack says which window is on top here");
+    const QPoint centre = desk.keyboard->mapToGlobal(desk.keyboard->rect().center());
+    QCOMPARE(QGuiApplication::topLevelAt(centre), desk.keyboard->windowHandle());
+    QCOMPARE(QApplication::activeWindow(), desk.host.get());
+    // And its keys work.
+    desk.edit->setFocus();
+    tap(desk.keyboard->btnA);
+    QCOMPARE(desk.edit->text(), QStringLiteral("a"));
+}
+
 #ifndef TAPOMAT_DEMO_KEYBOARD
 // The keyboard's font chooser is a dialog of its own: it is active and has a focus widget,
 // and the keyboard stays usable above it.
@@ -713,7 +781,7 @@ void tst_Windows::ownFontDialog()
     QVERIFY(active);
     QVERIFY(focused);
     QVERIFY(shiftLatched);
-    QCOMPARE(desk.keyboard->windowHandle()->transientParent(), nullptr);
+    QCOMPARE(desk.keyboard->windowHandle()->transientParent(), desk.host->windowHandle());
 }
 
 // Following the focus, the keys go to the focus widget of whichever window has it, and keep

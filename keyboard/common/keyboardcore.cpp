@@ -47,14 +47,14 @@ private:
     bool orphaned = false;
 };
 
-KeyboardCore::KeyboardCore(QWidget *keyboard, Layouts layouts)
+KeyboardCore::KeyboardCore(QWidget *keyboard, QWidget *target, Layouts layouts)
     : screenshotDir(QStringLiteral("/mnt/sd"))
     , keyboard(keyboard)
     , keyList(keyboard->findChildren<QToolButton *>())
     , labelSets(new LabelSets(keyList))
     , layouts(layouts)
 {
-    new KeyWindow(keyboard);
+    new KeyWindow(keyboard, target);
     new KeyTouch(keyboard);
     // The latch keys every tap lets go of, in this order.
     for (const char *name : { "btnShiftLeft", "btnShiftRight", "btnCtrlLeft", "btnAltLeft" })

@@ -32,10 +32,10 @@ public:
     // Whether the keys must also fit the Russian labels.
     enum Layouts { LatinOnly, LatinAndRussian };
 
-    // Makes keyboard, a parentless widget with its form set up, a keyboard window (see
-    // KeyWindow) that every finger types on (see KeyTouch) and finds its key buttons,
-    // depth-first in creation order.
-    KeyboardCore(QWidget *keyboard, Layouts layouts);
+    // Makes keyboard, a parentless widget with its form set up, a keyboard window that stays
+    // above target's (see KeyWindow) and that every finger types on (see KeyTouch), and finds
+    // its key buttons, depth-first in creation order.
+    KeyboardCore(QWidget *keyboard, QWidget *target, Layouts layouts);
     // Frees the mapper, or hands it to the call that still dispatches a tap through it.
     ~KeyboardCore();
 

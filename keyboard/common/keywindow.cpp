@@ -13,9 +13,10 @@
 
 namespace TapomatInternal {
 
-KeyWindow::KeyWindow(QWidget *keyboard)
+KeyWindow::KeyWindow(QWidget *keyboard, QWidget *target)
     : QObject(keyboard)
     , keyboard(keyboard)
+    , target(target)
     , lent(false)
     , raisePending(false)
 {
@@ -55,6 +56,11 @@ bool KeyWindow::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == keyboard && event->type() == QEvent::WindowBlocked) {
         stopRepeating(keyboard);
         followTopModal();
+    } else if (watched == keyboard && event->type() == QEvent::Show) {
+        // Before the window system maps it: that is when X11 window managers read whom a
+        // window is transient for.
+        if (!lent)
+            goHome();
     } else if (watched == lentTo) {
         if (event->type() == QEvent::Hide) {
             followTopModal();
@@ -66,13 +72,48 @@ bool KeyWindow::eventFilter(QObject *watched, QEvent *event)
             // before they stack it, hence the wait.
             if (event->type() == QEvent::FocusIn)
                 raisePending = false;
-            QTimer::singleShot(0, keyboard, [this] {
-                if (keyboard->isVisible())
-                    keyboard->raise();
-            });
+            raiseSoon();
+        }
+    } else if (watched == home) {
+        // A host shown, raised by its activation or made full screen after the keyboard would
+        // cover it where no window manager keeps transient windows above their parents: Qt's
+        // own window stacks, X11 without a window manager.
+        if (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange
+            || event->type() == QEvent::WindowActivate) {
+            if (!lent)
+                goHome();
+            raiseSoon();
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void KeyWindow::raiseSoon()
+{
+    QTimer::singleShot(0, keyboard, [this] {
+        if (keyboard->isVisible())
+            keyboard->raise();
+    });
+}
+
+// A window manager keeps a window above the one it is transient for, also above a full-screen
+// one, which it stacks above the windows that merely ask to stay on top.
+void KeyWindow::goHome()
+{
+    QWidget *window = target ? target->window() : nullptr;
+    if (window == keyboard)
+        window = nullptr;
+    if (window != home) {
+        if (home)
+            home->removeEventFilter(this);
+        home = window;
+        if (home)
+            home->installEventFilter(this);
+    }
+    QWindow *own = keyboard->windowHandle();
+    QWindow *parent = home ? home->windowHandle() : nullptr;
+    if (own && own->transientParent() != parent)
+        own->setTransientParent(parent);
 }
 
 void KeyWindow::followTopModal()
@@ -88,13 +129,12 @@ void KeyWindow::followTopModal()
     if (!top) {
         lentTo = nullptr;
         raisePending = false;
-        if (lent && own)
-            own->setTransientParent(ownTransientParent);
+        const bool wasLent = lent;
         lent = false;
+        if (wasLent)
+            goHome();
         return;
     }
-    if (!lent)
-        ownTransientParent = own->transientParent();
     lent = true;
     if (own->transientParent() != top)
         own->setTransientParent(top);

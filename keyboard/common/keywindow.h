@@ -19,11 +19,13 @@ class KeyWindow : public QObject
 public:
     // Makes keyboard, a parentless widget with its form set up, a Qt::Tool window that stays on
     // top, accepts no focus and shows without activating, whose widgets work by pointer only.
-    // While the application shows modal dialogs, the topmost one does not block it, and the
-    // keyboard goes above each one that shows. A held key stops when the keyboard is hidden or
-    // blocked: its release would never come, and it would repeat until the keyboard is back.
-    // Owned by keyboard.
-    explicit KeyWindow(QWidget *keyboard);
+    // It stays above the window of target, the widget it types into, whether that is normal,
+    // maximised or full screen: it is transient for it, and goes above it whenever that window
+    // shows, changes its state or is activated. While the application shows modal dialogs, the
+    // topmost one does not block it, and the keyboard goes above each one that shows. A held
+    // key stops when the keyboard is hidden or blocked: its release would never come, and it
+    // would repeat until the keyboard is back. Owned by keyboard.
+    KeyWindow(QWidget *keyboard, QWidget *target);
     ~KeyWindow() override;
 
     // Lets go of every key of keyboard that is down, without a click; call it before the
@@ -35,12 +37,16 @@ protected:
 
 private:
     void followTopModal();
+    void goHome();
+    void raiseSoon();
 
     QWidget *keyboard;
+    QPointer<QWidget> target;
+    // The window of target, whose events say when the keyboard has to go above it again.
+    QPointer<QWidget> home;
     // A modal window blocks every window but those whose transient parents lead to it; while
     // modal dialogs run, the keyboard's window is lent to the topmost one this way.
     QPointer<QWindow> lentTo;
-    QPointer<QWindow> ownTransientParent;
     bool lent;
     // Whether the keyboard, shown when lent, goes above the dialog once that is on the screen.
     bool raisePending;

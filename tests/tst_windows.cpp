@@ -93,8 +93,9 @@ struct Desk : Rig
 
 // A dialog as applications have them, for the keys a popup gets: a menu bar (File: &Save,
 // &Export, &Recent with &One and &Two), a line edit with a completer (apple, apricot, banana), an
-// editable combo box (alpha, beta), a default button, and F3, which opens a context menu
-// (&Upper, &Lower) in a loop of its own; its keyboard lies beside it.
+// editable combo box (alpha, beta), a button with a menu (&First, &Second), a default button,
+// and F3, which opens a context menu (&Upper, &Lower) in a loop of its own; its keyboard lies
+// beside it.
 struct PopupDesk
 {
     // Counts what would close a real dialog (Escape) and stays open.
@@ -113,6 +114,7 @@ struct PopupDesk
     QMenu *recentMenu;
     QLineEdit *edit;
     QComboBox *combo;
+    QPushButton *menuButton;
     QPushButton *ok;
     Owned<Tapomat> keyboard;
     QStringList fired;
@@ -122,12 +124,14 @@ struct PopupDesk
         : menuBar(new QMenuBar(&dialog))
         , edit(new QLineEdit(&dialog))
         , combo(new QComboBox(&dialog))
+        , menuButton(new QPushButton(QStringLiteral("Menu"), &dialog))
         , ok(new QPushButton(QStringLiteral("OK"), &dialog))
     {
         auto *layout = new QVBoxLayout(&dialog);
         layout->setMenuBar(menuBar);
         layout->addWidget(edit);
         layout->addWidget(combo);
+        layout->addWidget(menuButton);
         layout->addWidget(ok);
         fileMenu = menuBar->addMenu(QStringLiteral("&File"));
         fileMenu->setObjectName(QStringLiteral("fileMenu"));
@@ -142,6 +146,12 @@ struct PopupDesk
             { QStringLiteral("apple"), QStringLiteral("apricot"), QStringLiteral("banana") },
             edit));
         combo->setObjectName(QStringLiteral("combo"));
+        auto *buttonMenu = new QMenu(menuButton);
+        buttonMenu->setObjectName(QStringLiteral("buttonMenu"));
+        for (const char *name : { "&First", "&Second" })
+            fire(buttonMenu->addAction(QLatin1String(name)));
+        menuButton->setObjectName(QStringLiteral("menuButton"));
+        menuButton->setMenu(buttonMenu);
         combo->setEditable(true);
         ok->setDefault(true);
         QObject::connect(ok, &QPushButton::clicked, [this] { ++okClicks; });
@@ -237,6 +247,7 @@ static Stroke stroke(const QString &token)
         { "Esc", Qt::Key_Escape, Qt::NoModifier, "", "btnEsc" },
         { "F3", Qt::Key_F3, Qt::NoModifier, "", "btnF3" },
         { "F4", Qt::Key_F4, Qt::NoModifier, "", "btnF4" },
+        { "Space", Qt::Key_Space, Qt::NoModifier, " ", "btnSpace" },
         { "Alt+F", Qt::Key_F, Qt::AltModifier, "f", "btnAltLeft btnF" },
     };
     for (const auto &entry : named) {
@@ -565,6 +576,8 @@ void tst_Windows::popupKeys_data()
     QTest::newRow("menu bar, mnemonic") << "edit" << "Alt+F s" << "fired=Save popup=-";
     QTest::newRow("submenu") << "edit" << "Alt+F r Down Return" << "fired=Two popup=-";
     QTest::newRow("submenu, closed") << "edit" << "Alt+F r Esc" << "popup=fileMenu";
+    QTest::newRow("button menu") << "menuButton" << "Space Down Return" << "fired=First popup=-";
+    QTest::newRow("button menu, mnemonic") << "menuButton" << "Space s" << "fired=Second popup=-";
     QTest::newRow("context menu") << "edit" << "F3 Down Return" << "fired=Upper popup=-";
     QTest::newRow("context menu, mnemonic") << "edit" << "F3 l" << "fired=Lower popup=-";
     // clang-format on

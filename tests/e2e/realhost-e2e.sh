@@ -35,6 +35,8 @@ sequences=(
     "combo box list, a letter;combo;F4 @popup b Return;combo beta items=alpha|beta,popup -,okClicks 0"
     "menu bar;lineEdit;alt+f @popup Down Return;exports 1,saves 0,popup -,okClicks 0"
     "menu bar, mnemonic;lineEdit;alt+f @popup s;saves 1,exports 0,popup -"
+    "button menu;menuButton;space @popup Down Return;picked First,popup -,okClicks 0"
+    "button menu, mnemonic;menuButton;space @popup s;picked Second,popup -"
     "context menu;lineEdit;a b F3 @popup Down Return;lineEdit AB|2,popup -,okClicks 0"
     "context menu, mnemonic;lineEdit;a B F3 @popup l;lineEdit ab|2,popup -"
 )

@@ -11,8 +11,9 @@
 //   quit
 // Ctrl+S counts a save, Alt+O clicks "&OK", the default button; F2 asks for a name with
 // QInputDialog::getText, its dialog laid right over the keyboard. The menu bar's File menu has
-// &Save (Ctrl+S) and &Export; the field "completer" completes apple, apricot and banana; F3 opens
-// a context menu on lineEdit in a loop of its own (&Upper, &Lower: the case of its text).
+// &Save (Ctrl+S) and &Export; the field "completer" completes apple, apricot and banana; the
+// button "menuButton" has a menu (&First, &Second: what "picked" says); F3 opens a context menu
+// on lineEdit in a loop of its own (&Upper, &Lower: the case of its text).
 #include "commandloop.h"
 #include "tapomat.h"
 
@@ -70,14 +71,15 @@ int main(int argc, char **argv)
     auto *combo = new QComboBox;
     auto *okButton = new QPushButton(QStringLiteral("&OK"));
     auto *spaceButton = new QPushButton(QStringLiteral("Press"));
+    auto *menuButton = new QPushButton(QStringLiteral("Menu"));
     const struct
     {
         QWidget *widget;
         const char *name;
     } fields[] = {
-        { lineEdit, "lineEdit" },       { completer, "completer" }, { table, "table" },
-        { dateTime, "dateTime" },       { combo, "combo" },         { okButton, "okButton" },
-        { spaceButton, "spaceButton" },
+        { lineEdit, "lineEdit" },       { completer, "completer" },   { table, "table" },
+        { dateTime, "dateTime" },       { combo, "combo" },           { okButton, "okButton" },
+        { spaceButton, "spaceButton" }, { menuButton, "menuButton" },
     };
     for (const auto &field : fields) {
         field.widget->setObjectName(QString::fromLatin1(field.name));
@@ -98,6 +100,14 @@ int main(int argc, char **argv)
     QString asked = QStringLiteral("-");
     QObject::connect(okButton, &QPushButton::clicked, [&] { ++okClicks; });
     QObject::connect(spaceButton, &QPushButton::clicked, [&] { ++spaceClicks; });
+    QString picked = QStringLiteral("-");
+    auto *buttonMenu = new QMenu(menuButton);
+    for (const char *name : { "&First", "&Second" }) {
+        QAction *action = buttonMenu->addAction(QLatin1String(name));
+        QObject::connect(action, &QAction::triggered,
+                         [&picked, action] { picked = action->text().remove(QLatin1Char('&')); });
+    }
+    menuButton->setMenu(buttonMenu);
     auto *save = new QAction(&host);
     save->setText(QStringLiteral("&Save"));
     save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
@@ -156,7 +166,7 @@ int main(int argc, char **argv)
         combo->clear();
         combo->addItems({ QStringLiteral("alpha"), QStringLiteral("beta") });
         saves = exports = okClicks = spaceClicks = host.closeRequests = 0;
-        asked = QStringLiteral("-");
+        asked = picked = QStringLiteral("-");
         lineEdit->setFocus();
         host.activateWindow();
     };
@@ -203,6 +213,7 @@ int main(int argc, char **argv)
                 .arg(combo->currentText(), items.join(QLatin1Char('|'))),
             QStringLiteral("saves %1").arg(saves),
             QStringLiteral("exports %1").arg(exports),
+            QStringLiteral("picked %1").arg(picked),
             QStringLiteral("okClicks %1").arg(okClicks),
             QStringLiteral("spaceClicks %1").arg(spaceClicks),
             QStringLiteral("done %1").arg(host.closeRequests),

@@ -798,7 +798,8 @@ void tst_Windows::ownFontDialog()
 }
 
 // Following the focus, the keys go to the focus widget of whichever window has it, and keep
-// going to the last one while none has; off again, they go to the target.
+// going to the last one while none has; off again, they go to the target. The keyboard is
+// transient for the window it types into.
 void tst_Windows::followsFocus()
 {
     Desk desk;
@@ -810,11 +811,15 @@ void tst_Windows::followsFocus()
     tap(desk.keyboard->btnA);
     QCOMPARE(desk.edit->text(), QStringLiteral("a"));
 
+    QWindow *keys = desk.keyboard->windowHandle();
+    QCOMPARE(keys->transientParent(), desk.host->windowHandle());
     desk.keyboard->setFollowsFocus(true);
     QVERIFY(desk.keyboard->followsFocus());
+    QCOMPARE(keys->transientParent(), second.dialog.windowHandle());
     tap(desk.keyboard->btnB);
     QCOMPARE(second.edit->text(), QStringLiteral("b"));
     QVERIFY(activate(desk.host.get()));
+    QCOMPARE(keys->transientParent(), desk.host->windowHandle());
     tap(desk.keyboard->btnC);
     QCOMPARE(desk.edit->text(), QStringLiteral("ac"));
     QVERIFY(activate(&second.dialog));
@@ -831,9 +836,12 @@ void tst_Windows::followsFocus()
     tap(desk.keyboard->btnE);
     QCOMPARE(modal.edit->text(), QStringLiteral("e"));
     modal.dialog.hide();
+    QVERIFY(activate(&second.dialog));
+    QCOMPARE(keys->transientParent(), second.dialog.windowHandle());
 
     desk.keyboard->setFollowsFocus(false);
     QVERIFY(activate(&second.dialog));
+    QCOMPARE(keys->transientParent(), desk.host->windowHandle());
     tap(desk.keyboard->btnF);
     QCOMPARE(desk.edit->text(), QStringLiteral("acf"));
     QCOMPARE(second.edit->text(), QStringLiteral("bd"));

@@ -54,7 +54,7 @@ KeyboardCore::KeyboardCore(QWidget *keyboard, QWidget *target, Layouts layouts)
     , labelSets(new LabelSets(keyList))
     , layouts(layouts)
 {
-    new KeyWindow(keyboard, target);
+    window = new KeyWindow(keyboard, target);
     new KeyTouch(keyboard);
     // The latch keys every tap lets go of, in this order.
     for (const char *name : { "btnShiftLeft", "btnShiftRight", "btnCtrlLeft", "btnAltLeft" })
@@ -126,6 +126,7 @@ void KeyboardCore::setFollowsFocus(bool follow)
         delete focusTracker;
         focusTracker = nullptr;
     }
+    window->followFocus(focusTracker);
 }
 
 bool KeyboardCore::followsFocus() const

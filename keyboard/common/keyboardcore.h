@@ -19,6 +19,7 @@ namespace TapomatInternal {
 class ClickSound;
 class FocusTracker;
 class KeyMapper;
+class KeyWindow;
 class LabelSets;
 
 // What every build of the keyboard adds to its class besides the form and the members its
@@ -58,7 +59,7 @@ public:
     void tap(int index, QWidget *target, const QString &soundFile, KeyTap::Latches latches);
 
     // Whether the keys go to the application's focus widget, in whatever window has it,
-    // instead of the target's.
+    // instead of the target's; the keyboard then stays above that window.
     void setFollowsFocus(bool follow);
     bool followsFocus() const;
 
@@ -78,6 +79,7 @@ private:
     ClickSound *click;
     int tapsInProgress = 0;
     FocusTracker *focusTracker = nullptr;
+    KeyWindow *window;
 };
 
 } // namespace TapomatInternal

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "keywindow.h"
 
+#include "focustracker.h"
 #include "holdwatch.h"
 #include "popuptaps.h"
 
@@ -96,11 +97,31 @@ void KeyWindow::raiseSoon()
     });
 }
 
+void KeyWindow::followFocus(FocusTracker *focus)
+{
+    disconnect(qGuiApp, &QGuiApplication::focusWindowChanged, this, nullptr);
+    tracker = focus;
+    if (tracker) {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
+            if (!lent && keyboard->isVisible())
+                goHome();
+        });
+    }
+    if (!lent && keyboard->isVisible())
+        goHome();
+}
+
 // A window manager keeps a window above the one it is transient for, also above a full-screen
 // one, which it stacks above the windows that merely ask to stay on top.
 void KeyWindow::goHome()
 {
-    QWidget *window = target ? target->window() : nullptr;
+    QWidget *window = tracker ? tracker->window() : nullptr;
+    // The focus in an open popup still types into the window behind it; a window gone from
+    // the screen is no place to stay above.
+    if (window && window->windowType() == Qt::Popup)
+        return;
+    if (!window || !window->isVisible())
+        window = target ? target->window() : nullptr;
     if (window == keyboard)
         window = nullptr;
     if (window != home) {

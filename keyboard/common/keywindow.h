@@ -10,6 +10,8 @@ class QWidget;
 
 namespace TapomatInternal {
 
+class FocusTracker;
+
 // The window behaviour both keyboard builds share: the keyboard never takes the activation or
 // the focus from the window it types into, stays usable while a modal dialog runs, and lets
 // go of its held keys when the user can no longer reach them.
@@ -28,6 +30,10 @@ public:
     KeyWindow(QWidget *keyboard, QWidget *target);
     ~KeyWindow() override;
 
+    // Stays above the window that tracker says the keys go to, instead of target's; a null
+    // tracker goes back to target's.
+    void followFocus(FocusTracker *tracker);
+
     // Lets go of every key of keyboard that is down, without a click; call it before the
     // keyboard starts a modal loop of its own. A key that is not down is left as it is.
     static void stopRepeating(QWidget *keyboard);
@@ -42,7 +48,9 @@ private:
 
     QWidget *keyboard;
     QPointer<QWidget> target;
-    // The window of target, whose events say when the keyboard has to go above it again.
+    QPointer<FocusTracker> tracker;
+    // The window the keys go to (target's, or the one the tracker names), whose events say when
+    // the keyboard has to go above it again.
     QPointer<QWidget> home;
     // A modal window blocks every window but those whose transient parents lead to it; while
     // modal dialogs run, the keyboard's window is lent to the topmost one this way.

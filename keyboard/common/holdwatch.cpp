@@ -19,8 +19,15 @@ HoldWatch::HoldWatch(QWidget *keyboard)
     , watching(false)
 {
     const QList<QAbstractButton *> keys = keyboard->findChildren<QAbstractButton *>();
-    for (QAbstractButton *key : keys)
+    for (QAbstractButton *key : keys) {
         connect(key, &QAbstractButton::pressed, this, [this, key] { hold(key); });
+        // Also after a click() from code, or a finger lifted: a repetition says released() with
+        // the key still down.
+        connect(key, &QAbstractButton::released, this, [this, key] {
+            if (key == held && !key->isDown())
+                stopWatching();
+        });
+    }
 }
 
 HoldWatch::~HoldWatch()
@@ -34,10 +41,10 @@ void HoldWatch::hold(QAbstractButton *key)
     if (!key->isDown())
         return;
     held = key;
-    if (!watching) {
-        watching = true;
-        QCoreApplication::instance()->installEventFilter(this);
-    }
+    if (watching)
+        return;
+    watching = true;
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void HoldWatch::stopWatching()

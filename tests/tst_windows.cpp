@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "rig.h"
 #include "tapomat.h"
+#include "touchscreen.h"
 
 #include <functional>
 
@@ -343,6 +344,7 @@ private slots:
     void popupPointer();
     void popupGoes_data();
     void popupGoes();
+    void popupTouch();
     void staysAboveHost_data();
     void staysAboveHost();
 #ifndef TAPOMAT_DEMO_KEYBOARD
@@ -704,6 +706,33 @@ void tst_Windows::popupGoes()
     QCOMPARE(desk.edit->text(), QStringLiteral("xy"));
     if (!deleted)
         delete popup;
+}
+
+// While a popup is open, Qt gives touch points to no widget but makes mouse events of them: a
+// finger on the keyboard types into the popup like the pointer, and leaves it open.
+void tst_Windows::popupTouch()
+{
+    PopupDesk desk;
+    QVERIFY(desk.show(QStringLiteral("edit")));
+    QMenu *menu = desk.fileMenu;
+    menu->popup(desk.dialog.mapToGlobal(QPoint(0, 0)));
+    QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+    Touchscreen screen(desk.keyboard.get());
+    for (int i = 0; i < 2; ++i) {
+        QToolButton *key = desk.keyboard->btnArrowD;
+        const QPoint at = key->mapToGlobal(key->rect().center());
+        screen.land(0, at);
+        screen.lift(0, at);
+    }
+    QCOMPARE(QApplication::activePopupWidget(), menu);
+    QVERIFY(menu->activeAction());
+    QCOMPARE(menu->activeAction()->text(), QStringLiteral("&Export"));
+    QToolButton *key = desk.keyboard->btnReturn;
+    const QPoint at = key->mapToGlobal(key->rect().center());
+    screen.land(0, at);
+    screen.lift(0, at);
+    QCOMPARE(desk.fired, QStringList { QStringLiteral("Export") });
+    QVERIFY(!QApplication::activePopupWidget());
 }
 
 void tst_Windows::staysAboveHost_data()

@@ -147,7 +147,7 @@ QPoint tst_Touch::where(const QString &target) const
 // "1>btnS" it moves there, "1~3,-2" it moves by 3 and -2 pixels, "1-" it lifts where it is;
 // changes joined with "&" come in one event. "cancel" cancels every finger, "repeat:btnA"
 // delivers the key's repeat timer if it runs, "hide" hides the keyboard, "modal" shows a modal
-// dialog.
+// dialog, "windowmodal" one modal for the host's window alone, which does not block the keyboard.
 void tst_Touch::run(const QString &steps)
 {
     for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -163,9 +163,10 @@ void tst_Touch::run(const QString &steps)
             }
         } else if (step == QLatin1String("hide")) {
             keyboard->hide();
-        } else if (step == QLatin1String("modal")) {
+        } else if (step == QLatin1String("modal") || step == QLatin1String("windowmodal")) {
             modal.reset(new QDialog(host.get()));
-            modal->setModal(true);
+            modal->setWindowModality(step == QLatin1String("modal") ? Qt::ApplicationModal
+                                                                    : Qt::WindowModal);
             modal->show();
             QVERIFY(QTest::qWaitForWindowExposed(modal.get()));
         } else {
@@ -260,6 +261,8 @@ void tst_Touch::sequences_data()
                                              << "down: ; latched: ; slider 20; keypad shown";
     QTest::newRow("a modal dialog stops the repeat")
         << "1+btnA repeat:btnA modal repeat:btnA 1-" << a << "";
+    QTest::newRow("a window-modal dialog stops the repeat")
+        << "1+btnA repeat:btnA windowmodal repeat:btnA 1-" << a << "";
     QTest::newRow("Shift held as a chord")
         << "1+btnShiftLeft 2+btnA 2- 1-" << typed("A", Qt::Key_A, Qt::ShiftModifier, 2) << "";
     QTest::newRow("Shift held long does not repeat")

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QHash>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QToolButton>
@@ -12,7 +13,6 @@
 // (see CMakeLists.txt and floorform.py), and the form as the keyboard has it.
 #include "ui_floor_bare.h"
 #include "ui_floor_fonts.h"
-#include "ui_floor_icons.h"
 #include "ui_floor_locales.h"
 #include "ui_floor_names.h"
 #include "ui_floor_policies.h"
@@ -23,10 +23,24 @@ namespace {
 
 using namespace Floor;
 
-template<class Form> void setup(QWidget *top)
+void addIcon(QToolButton *key, const char *resource)
+{
+    QIcon icon;
+    icon.addFile(QString::fromUtf8(resource), QSize(), QIcon::Normal, QIcon::Off);
+    key->setIcon(icon);
+}
+
+// withIcons: the arrow icons as plain Qt adds them from the resources, as the forms once did.
+template<class Form, bool withIcons = false> void setup(QWidget *top)
 {
     Form form;
     form.setupUi(top);
+    if (withIcons) {
+        addIcon(form.btnArrowU, ":/myresources/upIcon");
+        addIcon(form.btnArrowD, ":/myresources/downIcon");
+        addIcon(form.btnArrowL, ":/myresources/leftIcon");
+        addIcon(form.btnArrowR, ":/myresources/rightIcon");
+    }
 }
 
 QString describe(const QWidget *widget, const QWidget *top)
@@ -58,13 +72,13 @@ namespace Floor {
 
 const Variant variants[8] = {
     { "", setup<Ui::TapomatBare> }, // the floor
-    { "+icons", setup<Ui::TapomatIcons> }, // the four arrow icons
+    { "+icons", setup<Ui::TapomatBare, true> }, // the four arrow icons
     { "+fonts", setup<Ui::TapomatFonts> }, // the keys' point sizes
     { "+policies", setup<Ui::TapomatPolicies> }, // the keys' size policies
     { "+names", setup<Ui::TapomatNames> }, // accessible names (and one description)
     { "+locales", setup<Ui::TapomatLocales> }, // a Russian locale on letter keys
     { "+states", setup<Ui::TapomatStates> }, // auto-repeat, checkable and disabled keys
-    { "+form", setup<Ui::Tapomat> }, // all of them: the keyboard's own generated form
+    { "+form", setup<Ui::Tapomat, true> }, // all of them: the keyboard's own form and icons
 };
 
 QWidget *build(const Variant &variant)

@@ -15,7 +15,6 @@ KINDS = {
     "policies": ("sizePolicy",),
     "names": ("accessibleName", "accessibleDescription"),
     "locales": ("locale",),
-    "icons": ("icon",),
     "states": ("autoRepeat", "checkable", "enabled"),
 }
 

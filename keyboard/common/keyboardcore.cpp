@@ -3,6 +3,7 @@
 
 #include "clicksound.h"
 #include "focustracker.h"
+#include "keyiconengine.h"
 #include "keytouch.h"
 #include "keywindow.h"
 #include "labelsets.h"
@@ -54,6 +55,7 @@ KeyboardCore::KeyboardCore(QWidget *keyboard, QWidget *target, Layouts layouts)
     , labelSets(new LabelSets(keyList))
     , layouts(layouts)
 {
+    KeyIconEngine::setArrowIcons(keyList);
     window = new KeyWindow(keyboard, target);
     new KeyTouch(keyboard);
     // The latch keys every tap lets go of, in this order.

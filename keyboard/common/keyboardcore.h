@@ -34,8 +34,9 @@ public:
     enum Layouts { LatinOnly, LatinAndRussian };
 
     // Makes keyboard, a parentless widget with its form set up, a keyboard window that stays
-    // above target's (see KeyWindow) and that every finger types on (see KeyTouch), and finds
-    // its key buttons, depth-first in creation order.
+    // above target's (see KeyWindow) and that every finger types on (see KeyTouch), finds its
+    // key buttons, depth-first in creation order, and gives the arrow keys their icons (see
+    // KeyIconEngine).
     KeyboardCore(QWidget *keyboard, QWidget *target, Layouts layouts);
     // Frees the mapper, or hands it to the call that still dispatches a tap through it.
     ~KeyboardCore();

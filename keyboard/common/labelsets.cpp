@@ -2,7 +2,12 @@
 #include "labelsets.h"
 
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -135,23 +140,73 @@ namespace {
             key->setText(text);
     }
 
-    // Each label is set on the key itself and its size hint read, so that everything the hint
-    // depends on (font, style, margins) counts; then the key shows its own label again. The
-    // window is not laid out meanwhile: setText only marks the layout for its next pass. The
-    // plain label goes last: it is the one a new keyboard shows, so the key keeps its hint cached
-    // for the first layout pass.
+    // The text size of each label, measured once per font (and resolution) for every keyboard
+    // of the process: what QToolButton measures for its size hint.
+    class TextSizes
+    {
+    public:
+        static TextSizes &of(const QToolButton *key)
+        {
+            std::vector<std::unique_ptr<TextSizes>> &fonts = known();
+            const QFont &font = key->font();
+            const int dpi = key->logicalDpiY();
+            for (const auto &sizes : fonts) {
+                if (sizes->dpi == dpi && sizes->font == font)
+                    return *sizes;
+            }
+            // A font chooser may try many fonts; the oldest are forgotten.
+            if (fonts.size() >= 8)
+                fonts.erase(fonts.begin());
+            fonts.emplace_back(new TextSizes(key->fontMetrics(), font, dpi));
+            return *fonts.back();
+        }
+
+        QSize operator()(const QString &text)
+        {
+            auto it = sizes.constFind(text);
+            if (it == sizes.constEnd())
+                it = sizes.insert(text, metrics.size(Qt::TextShowMnemonic, text));
+            return it.value();
+        }
+
+    private:
+        // Fonts must not outlive the application.
+        static std::vector<std::unique_ptr<TextSizes>> &known()
+        {
+            static std::vector<std::unique_ptr<TextSizes>> fonts;
+            static const bool dropped = [] {
+                qAddPostRoutine([] { known().clear(); });
+                return true;
+            }();
+            Q_UNUSED(dropped);
+            return fonts;
+        }
+
+        TextSizes(const QFontMetrics &metrics, const QFont &font, int dpi)
+            : metrics(metrics)
+            , font(font)
+            , dpi(dpi)
+        { }
+
+        const QFontMetrics metrics;
+        const QFont font;
+        const int dpi;
+        QHash<QString, QSize> sizes;
+    };
+
+    // A key's size hint is its label's text size plus what its font and style add around it,
+    // which is the same for every label: the widest and the tallest label give its size, without
+    // relabelling it. The hint with the shown label is the one the first layout pass reads.
     void fitLabels(QToolButton *key, const QString *texts, int count)
     {
         if (!key)
             return;
-        const QString shown = key->text();
-        QSize size(0, 0);
-        for (int i = count - 1; i >= 0; --i) {
-            key->setText(texts[i]);
-            size = size.expandedTo(key->sizeHint());
-        }
-        key->setText(shown);
-        key->setMinimumSize(size);
+        TextSizes &measure = TextSizes::of(key);
+        const QSize shown = measure(key->text());
+        QSize widest = shown;
+        for (int i = 0; i < count; ++i)
+            widest = widest.expandedTo(measure(texts[i]));
+        key->setMinimumSize(key->sizeHint() + widest - shown);
     }
 
 } // namespace

@@ -53,6 +53,7 @@ Tapomat::Tapomat(QWidget *target)
     mapper = core->mapKeys();
     sliderOpacity->setRange(20, 100);
     buttons = core->keys();
+    core->fitScreen(frameNumPad);
 }
 
 Tapomat::~Tapomat() = default;

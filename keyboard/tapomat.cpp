@@ -4,6 +4,7 @@
 #include "keyboardcore.h"
 #include "keywindow.h"
 #include "labelsets.h"
+#include "screenfit.h"
 #include "screenshotfile.h"
 
 #include <QFontDialog>
@@ -53,6 +54,7 @@ Tapomat::Tapomat(QWidget *target)
     sliderOpacity->setRange(20, 100);
     buttons = core->keys();
     frameNumPad->setVisible(false);
+    core->fitScreen(frameNumPad);
 }
 
 Tapomat::~Tapomat() = default;
@@ -162,7 +164,8 @@ void Tapomat::on_btnXTKU_clicked()
     const QPointer<Tapomat> alive(this);
     // A host may have deleted some of the keys; their members still point at them.
     const QList<QToolButton *> keys = findChildren<QToolButton *>();
-    const QFont initial = keys.contains(btnU) ? btnU->font() : font();
+    // The font the user chose last, also while the keyboard shows it smaller to fit the screen.
+    const QFont initial = keys.contains(btnU) ? core->screenFit()->naturalFont(btnU) : font();
     KeyWindow::stopRepeating(this);
     const QFont chosen = QFontDialog::getFont(nullptr, initial, nullptr);
     if (!alive)
@@ -173,6 +176,7 @@ void Tapomat::on_btnXTKU_clicked()
             (this->*key)->setFont(chosen);
     }
     core->labels().fitKeySizes(true);
+    core->screenFit()->refit();
 }
 
 void Tapomat::on_btnPrint_clicked()

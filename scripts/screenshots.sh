@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-3-Clause
 # Takes the README's pictures on a private Xvfb display: the demo dialog with its keyboard
-# open, libTapomat's keyboard with the keypad shown (examples/host), and the keyboard that
-# TapomatAutoShow placed below the field clicked in tests/e2e/autoshow_host.
+# open, libTapomat's keyboard with the keypad shown (examples/host), the keyboard that
+# TapomatAutoShow placed below the field clicked in tests/e2e/autoshow_host, and the
+# keyboard with its keypad fitted to a 480x272 screen of its own.
+# Environment: TAPOMAT_JOBS, the build parallelism (default: the number of cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-debian.sh" imagemagick x11-xserver-utils
 build="$root/build/qt6"
 cmake -S "$root" -B "$build" -G Ninja -DTAPOMAT_USE_QT5=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build "$build" --target tapomat-demo demo_geometry tapomat-host autoshow_host -j "$(nproc)"
+cmake --build "$build" --target tapomat-demo demo_geometry tapomat-host autoshow_host \
+    -j "${TAPOMAT_JOBS:-$(nproc)}"
 
 source "$root/tests/e2e/xvfb.sh"
 start_xvfb 1024x768
@@ -29,7 +32,9 @@ xdotool type --window "$dialog" --delay 30 "Hello"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$keyboard")"
 import -window root -crop "$((WIDTH + 32))x$((Y + HEIGHT + 16))+0+0" +repage "$root/docs/demo.png"
+# Gone before the next search, which would otherwise find the demo's keyboard of the same name.
 kill "${pids[-1]}"
+wait "${pids[-1]}" 2>/dev/null || true
 
 "$build/examples/host/tapomat-host" >/dev/null 2>&1 &
 pids+=($!)
@@ -67,4 +72,22 @@ done
 xdotool mousemove 1000 760
 sleep 0.5
 import -window root "$root/docs/autoshow.png"
-echo "wrote docs/demo.png, docs/keyboard.png and docs/autoshow.png"
+
+# A display of its own, stopped when the subshell ends: the host's window at the top, the
+# keyboard it shows with its keypad at the bottom, shrunk to the screen's width.
+(
+    source "$root/tests/e2e/xvfb.sh"
+    start_xvfb 480x272
+    xsetroot -solid '#d8dde3'
+    "$build/examples/host/tapomat-host" >/dev/null 2>&1 &
+    pids+=($!)
+    host=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tapomat host$' | head -1)
+    keyboard=$(timeout 20 xdotool search --sync --onlyvisible --name '^Virtual Keyboard$' | head -1)
+    xdotool windowmove --sync "$host" 0 0
+    eval "$(xdotool getwindowgeometry --shell "$keyboard")"
+    xdotool windowmove --sync "$keyboard" 0 $((272 - HEIGHT))
+    xdotool type --window "$host" --delay 30 "Tapomat"
+    sleep 0.5
+    import -window root "$root/docs/small-screen.png"
+)
+echo "wrote docs/demo.png, docs/keyboard.png, docs/autoshow.png and docs/small-screen.png"

@@ -535,14 +535,15 @@ void tst_AuxControls::fontChooserSetsCharacterKeys()
     QCOMPARE(otherFonts.size(), keyboard->findChildren<QWidget *>().size() - 47);
     QVERIFY(otherFonts.contains(key("btnSpace")));
     QVERIFY(otherFonts.contains(key("btnNum5")));
-    // btnU differs from the other keys here, to show that the dialog starts on its font.
+    // btnU differs from the other keys here, to show that the dialog starts on its font. The
+    // fonts leave the keyboard room on the screen, which would make it shrink them all.
     const std::optional<QFont> regular
-        = listedFont(QStringLiteral("Regular"), key("btnU")->font().pointSize() + 3);
+        = listedFont(QStringLiteral("Regular"), key("btnU")->font().pointSize() + 1);
     if (!regular)
         QSKIP("no font family with a regular and a bold face");
     const QFont startFont = *regular;
     key("btnU")->setFont(startFont);
-    const int wantedSize = startFont.pointSize() + 6;
+    const int wantedSize = startFont.pointSize() + 2;
     const QFont wanted = listedFont(QStringLiteral("Bold"), wantedSize, startFont.family())
                              .value_or(*listedFont(QStringLiteral("Bold"), wantedSize));
     QVERIFY(shown(wanted) != shown(startFont));

@@ -7,6 +7,7 @@
 #include "keytouch.h"
 #include "keywindow.h"
 #include "labelsets.h"
+#include "screenfit.h"
 
 #include <QSignalMapper>
 #include <QToolButton>
@@ -68,6 +69,8 @@ KeyboardCore::~KeyboardCore()
 {
     if (mapper)
         mapper->dispose();
+    // It sizes the keys through the label sets, which go with this core.
+    delete fit.data();
 }
 
 const QList<QToolButton *> &KeyboardCore::keys() const
@@ -95,6 +98,17 @@ QSignalMapper *KeyboardCore::mapKeys()
     }
     QObject::connect(mapper, SIGNAL(mappedInt(int)), keyboard, SLOT(on_btn_clicked(int)));
     return mapper;
+}
+
+void KeyboardCore::fitScreen(QWidget *keypad)
+{
+    if (!fit)
+        fit = new ScreenFit(keyboard, labelSets.get(), layouts == LatinAndRussian, keypad);
+}
+
+ScreenFit *KeyboardCore::screenFit() const
+{
+    return fit;
 }
 
 void KeyboardCore::tap(int index, QWidget *target, const QString &soundFile,

@@ -21,6 +21,7 @@ class FocusTracker;
 class KeyMapper;
 class KeyWindow;
 class LabelSets;
+class ScreenFit;
 
 // What every build of the keyboard adds to its class besides the form and the members its
 // interface lists: the window behaviour, typing by touch, the label tables and key sizes, the
@@ -54,6 +55,12 @@ public:
     // to the keyboard's on_btn_clicked(int) with the key's index.
     QSignalMapper *mapKeys();
 
+    // Once the keyboard is complete: keeps it within the free area of its screen from now on
+    // (see ScreenFit); keypad is the frame whose showing and hiding changes its size.
+    void fitScreen(QWidget *keypad);
+    // What keeps the keyboard on its screen; null before fitScreen().
+    ScreenFit *screenFit() const;
+
     // The tap on keys()[index]: the click of soundFile, then the key's presses and releases
     // for target, or while the keys follow the focus for the window that has or last had it
     // (see KeyTap::tap). The keyboard may be deleted by a receiver meanwhile.
@@ -81,6 +88,7 @@ private:
     int tapsInProgress = 0;
     FocusTracker *focusTracker = nullptr;
     KeyWindow *window;
+    QPointer<ScreenFit> fit;
 };
 
 } // namespace TapomatInternal

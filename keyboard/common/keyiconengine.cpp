@@ -53,6 +53,8 @@ struct KeyIconEngine::Picture
         QImage image;
         if (!reader.read(&image))
             return QPixmap();
+        // The reader gives an "@2x" file the ratio 2; the engine sizes in pixels itself.
+        image.setDevicePixelRatio(1);
         return QPixmap::fromImage(std::move(image));
     }
 

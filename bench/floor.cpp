@@ -176,8 +176,11 @@ void Tap::send(int)
     QWidget *receiver = target->focusWidget();
     if (!receiver)
         return;
-    QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier, text, false, 1);
-    QCoreApplication::sendEvent(receiver, &event);
+    // A press and its release, as a hardware key delivers them.
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text, false, 1);
+    QCoreApplication::sendEvent(receiver, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text, false, 1);
+    QCoreApplication::sendEvent(receiver, &release);
 }
 
 } // namespace Floor

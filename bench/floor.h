@@ -59,7 +59,8 @@ struct CharacterKey
 extern const CharacterKey characterKeys[47];
 
 // A bare key: one QToolButton in a top-level tool window whose clicked() goes through a
-// QSignalMapper (mappedInt) to a slot that sends one key press to target's focus widget.
+// QSignalMapper (mappedInt) to a slot that sends one key press and its release to target's
+// focus widget, as a hardware key would.
 class Tap : public QObject
 {
     Q_OBJECT

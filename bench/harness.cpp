@@ -141,10 +141,12 @@ ColdFigures measureCold(const Factory &make)
 {
     ColdFigures figures;
     const double before = residentKiB();
+    TAPOMAT_BENCH_PROFILE_TOGGLE();
     const auto start = Clock::now();
     QWidget *first = make();
     showUntilPainted(first);
     const auto end = Clock::now();
+    TAPOMAT_BENCH_PROFILE_TOGGLE();
     const double afterFirst = residentKiB();
     QWidget *second = make();
     showUntilPainted(second);

@@ -141,6 +141,8 @@ def main():
     p.add_argument("--min-time", default="0.05",
                    help="seconds of timed work per repetition (--benchmark_min_time)")
     p.add_argument("--cpu", type=int, default=None, help="CPU to pin every run to")
+    p.add_argument("--construct-only", action="store_true",
+                   help="only construction, show and first paint, cold and warm, and memory")
     args = p.parse_args()
     os.makedirs(args.out, exist_ok=True)
     # On a quiet machine, one core for every run (inherited by the children) spares the
@@ -158,9 +160,10 @@ def main():
     for run in range(args.runs):
         for _, exe in builds:
             out = os.path.join(args.out, f"{os.path.basename(exe)}-{run}.json")
+            only = ["--benchmark_filter=/construct/warm"] if args.construct_only else []
             entries = run_json([exe, "--benchmark_min_time=" + args.min_time,
                                 f"--benchmark_repetitions={args.repetitions}",
-                                "--benchmark_report_aggregates_only=true"], out)
+                                "--benchmark_report_aggregates_only=true"] + only, out)
             for k, v in medians(entries).items():
                 values[k] = min(values.get(k, v["seconds"]), v["seconds"])
             # Characters lost or misordered by the rolled-over pairs: the most of any run.
@@ -168,10 +171,11 @@ def main():
                 if e.get("aggregate_name", "mean") == "mean" and "lost" in e:
                     k = base_name(e) + "/lost"
                     values[k] = max(values.get(k, 0), e["lost"] + e.get("misordered", 0))
-    values["library/size/stripped"] = stripped_size(args.libtapomat, args.strip, args.out)
-    if args.inputcontext and args.inputcontext_linked and args.plugin_dir:
-        values.update(inputcontext(args.inputcontext, args.inputcontext_linked, args.plugin_dir,
-                                   args.cold_runs, args.min_time, args.out))
+    if not args.construct_only:
+        values["library/size/stripped"] = stripped_size(args.libtapomat, args.strip, args.out)
+        if args.inputcontext and args.inputcontext_linked and args.plugin_dir:
+            values.update(inputcontext(args.inputcontext, args.inputcontext_linked,
+                                       args.plugin_dir, args.cold_runs, args.min_time, args.out))
 
     rows = []  # (figure, value key, floor key or (key, factor), target ratio, kind)
 
@@ -181,9 +185,9 @@ def main():
 
     for b in [b for b, _ in builds]:
         row(f"{b}: construct + show + first paint, cold", f"{b}/construct/cold",
-            f"floor_{b}/construct/cold", 1.3)
+            f"floor_{b}/construct/cold", 1.15)
         row(f"{b}: construct + show + first paint, warm", f"{b}/construct/warm",
-            f"floor_{b}/construct/warm", 1.3)
+            f"floor_{b}/construct/warm", 1.25)
     for b in [b for b, _ in builds]:
         # Where the construction time goes: the plain floor given the form's key properties.
         row(f"  floor_{b} + all the form's key properties, cold", f"floor_{b}+form/construct/cold",
@@ -226,7 +230,7 @@ def main():
             f"{b}/relabel/unchanged_forced")
     for b in [b for b, _ in builds]:
         row(f"{b}: resident memory, first keyboard", f"{b}/memory/first",
-            f"floor_{b}/memory/first", 1.5, "kib")
+            f"floor_{b}/memory/first", 1.25, "kib")
         row(f"{b}: resident memory, second keyboard", f"{b}/memory/second",
             f"floor_{b}/memory/second", 1.5, "kib")
     row("plugin: click into a field to keyboard painted, first (floor: linked)",
@@ -235,7 +239,9 @@ def main():
         "inputcontext/plugin/show/warm", "inputcontext/linked/show/warm", 1.1)
     row("plugin: resident memory added to the application (floor: linked)",
         "inputcontext/plugin/memory", "inputcontext/linked/memory", 1.1, "kib")
-    rows.append(("libTapomat stripped size", "library/size/stripped", None, 300 * 1024, "bytes"))
+    if "library/size/stripped" in values:
+        rows.append(("libTapomat stripped size", "library/size/stripped", None, 300 * 1024,
+                     "bytes"))
 
     def show(v, kind):
         if kind == "time":

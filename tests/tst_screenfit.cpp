@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 // The keyboard on the screens of the offscreen platform, which tests/screens/*.json describe on
 // Qt 6 (480x272, 800x480, 1280x800, 1280x800 at a device pixel ratio of 2, and all of them side
@@ -193,6 +194,7 @@ private slots:
     void fitsEveryScreen();
     void keypadShownAndHidden();
     void followsToAnotherScreen();
+    void followsItsScreensFreeArea();
     void autoShowPlacesTheFittedKeyboard();
 #ifndef TAPOMAT_DEMO_KEYBOARD
     void chosenFontShrinksToFit();
@@ -311,6 +313,47 @@ void tst_ScreenFit::followsToAnotherScreen()
         QCOMPARE(keysOffScale(*keyboard), QStringList());
         QCOMPARE(clippedKeys(keyboard.get()), QStringList());
     }
+}
+
+// The free area of the keyboard's screen shrinks to 480x272, as when a panel docks, and comes
+// back: the keyboard shrinks to fit and grows back to the size it had.
+void tst_ScreenFit::followsItsScreensFreeArea()
+{
+    // The platform reports geometry in its own pixels: a screen at ratio 1 keeps it simple.
+    QScreen *screen = nullptr;
+    for (QScreen *candidate : QGuiApplication::screens()) {
+        if (!screen && candidate->devicePixelRatio() == 1)
+            screen = candidate;
+    }
+    if (!screen)
+        QSKIP("No screen at ratio 1");
+    const QRect geometry = screen->geometry();
+    const QRect available = screen->availableGeometry();
+    const QRect small(available.topLeft(), available.size().boundedTo(QSize(480, 272)));
+    auto setFreeArea = [&](const QRect &area) {
+        QWindowSystemInterface::handleScreenGeometryChange(screen, geometry, area);
+        QTRY_COMPARE(screen->availableGeometry(), area);
+    };
+    const auto restore = qScopeGuard([&] { setFreeArea(available); });
+    setKeypad(*keyboard, true);
+    placeOn(*keyboard, screen);
+    const qreal scale = fitOf(*keyboard)->scale();
+    const bool smallest = fitOf(*keyboard)->smallest();
+    const QSize size = keyboard->size();
+    const QSize frame = keyboard->frameGeometry().size();
+
+    setFreeArea(small);
+    settleLayout();
+    checkFits(*keyboard, true);
+    QCOMPARE(keysOffScale(*keyboard), QStringList());
+    QCOMPARE(clippedKeys(keyboard.get()), QStringList());
+    if ((frame.width() > small.width() || frame.height() > small.height()) && !smallest)
+        QVERIFY(fitOf(*keyboard)->scale() < scale);
+
+    setFreeArea(available);
+    settleLayout();
+    QCOMPARE(fitOf(*keyboard)->scale(), scale);
+    QCOMPARE(keyboard->size(), size);
 }
 
 // TapomatAutoShow places the keyboard by the size it has on the field's screen.

@@ -37,7 +37,7 @@ const char *const labelSets[] = {
 };
 
 // The screens from 480x272 up hold the whole keyboard; only the demo's with its keypad, whose
-// full-word labels need 489 pixels with the smallest fonts, may stand out then.
+// full-word labels need 494 pixels with the smallest fonts, may stand out then.
 bool mayStandOut(const QScreen *screen, bool keypad)
 {
     const QSize size = screen->availableGeometry().size();

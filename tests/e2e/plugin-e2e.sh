@@ -18,35 +18,8 @@ fi
 source "$(dirname "$0")/checks.sh"
 on_failure() { echo "    (window manager: $wm)"; printf '    %s\n' "${reply[@]}"; }
 
-coproc APP { exec "$app_program" 2>"$work/app.log"; }
-pids+=("$APP_PID")
-to_app=${APP[1]}
-from_app=${APP[0]}
+source "$(dirname "$0")/hostcommands.sh"
 
-reply=()
-ask() { # COMMAND: the answer lines, without the closing "end", in reply
-    local line
-    reply=()
-    echo "$1" >&"$to_app"
-    while IFS= read -r -t 20 line <&"$from_app"; do
-        [ "$line" = end ] && return 0
-        reply+=("$line")
-    done
-    echo "the application did not answer '$1'"
-    cat "$work/app.log"
-    exit 1
-}
-state_has() { # LINE
-    ask state
-    printf '%s\n' "${reply[@]}" | grep -Fxq "state $1"
-}
-wait_state() { # LINE
-    for _ in $(seq 50); do
-        state_has "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 click_field() { # NAME
     local at x y
     ask "field $1"
@@ -54,40 +27,25 @@ click_field() { # NAME
     xdotool mousemove "$x" "$y" click 1
     sleep 0.2
 }
-declare -A keyX keyY
 read_keys() {
-    local kind name x y
+    local line kind name x y
     ask keys
     for line in "${reply[@]}"; do
         read -r kind name x y <<<"$line"
         keyX[$name]=$x keyY[$name]=$y
     done
 }
-tap() { # KEY-OBJECT-NAME...
+taps() { # KEY-OBJECT-NAME...
     local key
-    for key in "$@"; do
-        [ -n "${keyX[$key]:-}" ] || { echo "no key $key"; exit 1; }
-        xdotool mousemove "${keyX[$key]}" "${keyY[$key]}" click 1
-        sleep 0.15
-    done
+    for key in "$@"; do tap "$key"; done
 }
 active_is_app() {
     ask state
-    local id
-    id=$(printf '%s\n' "${reply[@]}" | sed -n 's/^state window //p')
-    if [ "$wm" = openbox ]; then
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ]
-    else
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ]
-    fi
+    window[host]=$(printf '%s\n' "${reply[@]}" | sed -n 's/^state window //p')
+    if [ "$wm" = openbox ]; then active_is_host; else focus_is_host; fi
 }
 
-read -r -t 30 line <&"$from_app" || true
-if [ "${line:-}" != ready ]; then
-    echo "the application did not start"
-    cat "$work/app.log"
-    exit 1
-fi
+start_host "$app_program"
 sleep 0.5
 
 check "no keyboard before a field is tapped" state_has "keyboard hidden"
@@ -96,22 +54,22 @@ check "a click into the field shows the keyboard" wait_state "keyboard shown"
 # The window manager may still move the keyboard it has just mapped.
 sleep 0.5
 read_keys
-tap btnH btnI
+taps btnH btnI
 check "taps type into the field" wait_state "name hi"
-tap btnCtrlLeft btnS
+taps btnCtrlLeft btnS
 check "Ctrl+S reaches the application's action" wait_state "saves 1"
 check "the field keeps its text after Ctrl+S" state_has "name hi"
 click_field other
 check "the keyboard stays up in the next field" state_has "keyboard shown"
 read_keys
-tap btnShiftLeft btnO btnK
+taps btnShiftLeft btnO btnK
 check "taps follow the focus to the next field" wait_state "other Ok"
 check "the application is still the active window" state_has "active main"
 check "the window system has the application active" active_is_app
 
 ask quit
 status=0
-wait "$APP_PID" || status=$?
+wait "$HOST_PID" || status=$?
 check "the application exits cleanly with the keyboard shown (status $status):
-$(tail -20 "$work/app.log")" [ "$status" -eq 0 ]
+$(tail -20 "$work/host.log")" [ "$status" -eq 0 ]
 report

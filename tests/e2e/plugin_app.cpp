@@ -9,20 +9,12 @@
 //                the keyboard is shown, and the window ids
 //   quit
 // Ctrl+S counts a save through a QAction.
-#include <cstdio>
-#include <unistd.h>
+#include "commandloop.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QSocketNotifier>
-#include <QToolButton>
-
-static void say(const QString &line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-}
 
 static QString nameOf(const QWidget *widget)
 {
@@ -68,17 +60,8 @@ int main(int argc, char **argv)
                 say(QStringLiteral("at %1 %2").arg(centre.x()).arg(centre.y()));
             }
         } else if (line == QLatin1String("keys")) {
-            if (const QWidget *kb = keyboard()) {
-                for (const QToolButton *key : kb->findChildren<QToolButton *>()) {
-                    if (!key->isVisible())
-                        continue;
-                    const QPoint centre = key->mapToGlobal(key->rect().center());
-                    say(QStringLiteral("key %1 %2 %3")
-                            .arg(key->objectName())
-                            .arg(centre.x())
-                            .arg(centre.y()));
-                }
-            }
+            if (const QWidget *kb = keyboard())
+                sayKeys(*kb);
         } else if (line == QLatin1String("state")) {
             QCoreApplication::processEvents();
             const QWidget *kb = keyboard();
@@ -98,29 +81,9 @@ int main(int argc, char **argv)
         } else if (line == QLatin1String("quit")) {
             QCoreApplication::exit(0);
         }
-        say(QStringLiteral("end"));
-        std::fflush(stdout);
     };
 
-    QByteArray pending;
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buffer[4096];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) {
-            input.setEnabled(false);
-            QCoreApplication::exit(n < 0 ? 1 : 0);
-            return;
-        }
-        pending.append(buffer, int(n));
-        int end;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
-            pending.remove(0, end + 1);
-            command(line);
-        }
-    });
-    say(QStringLiteral("ready"));
-    std::fflush(stdout);
+    CommandLoop loop(command);
+    loop.start();
     return app.exec();
 }

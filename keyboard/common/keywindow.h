@@ -20,7 +20,8 @@ class KeyWindow : public QObject
     Q_OBJECT
 public:
     // Makes keyboard, a parentless widget with its form set up, a Qt::Tool window that stays on
-    // top, accepts no focus and shows without activating, whose widgets work by pointer only.
+    // top, accepts no focus and shows without activating, whose widgets never take the focus
+    // (they work by pointer and by touch).
     // It stays above the window of target, the widget it types into, whether that is normal,
     // maximised or full screen: it is transient for it, and goes above it whenever that window
     // shows, changes its state or is activated. While the application shows modal dialogs, the

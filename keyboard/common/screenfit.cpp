@@ -70,7 +70,7 @@ ScreenFit::ScreenFit(QWidget *keyboard, LabelSets *labels, bool russian, QWidget
     laidOut = keyboard->size();
     fittedRoom = room();
     if (!fits(fittedRoom, keyboard->minimumSizeHint()))
-        fit();
+        refit();
 }
 
 ScreenFit::~ScreenFit() = default;
@@ -117,11 +117,6 @@ QFont ScreenFit::naturalFont(const QWidget *widget) const
     return widget ? widget->font() : QFont();
 }
 
-void ScreenFit::refit()
-{
-    fit();
-}
-
 QSize ScreenFit::room() const
 {
     if (!screen)
@@ -158,7 +153,7 @@ void ScreenFit::follow(QScreen *now)
         disconnect(screen, nullptr, this, nullptr);
     screen = now;
     if (screen)
-        connect(screen, &QScreen::availableGeometryChanged, this, &ScreenFit::fit);
+        connect(screen, &QScreen::availableGeometryChanged, this, &ScreenFit::refit);
 }
 
 void ScreenFit::record()
@@ -207,7 +202,7 @@ void ScreenFit::apply(int to, bool again)
     labels->fitKeySizes(russian);
 }
 
-void ScreenFit::fit()
+void ScreenFit::refit()
 {
     if (fitting)
         return;
@@ -277,7 +272,7 @@ void ScreenFit::check()
     follow(keyboard->screen());
     const QSize space = room();
     if (!fits(space, keyboard->minimumSizeHint()) || (space != fittedRoom && step > 0))
-        fit();
+        refit();
     else
         fittedRoom = space;
 }
@@ -292,7 +287,7 @@ void ScreenFit::screenChanged()
         labels->fitKeySizes(russian);
     if (resolution || keyboard->screen() != screen) {
         follow(keyboard->screen());
-        fit();
+        refit();
     }
 }
 
@@ -327,7 +322,7 @@ bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
                && keypad->isHidden() != keypadHidden) {
         // A frame never hidden is shown along with the keyboard, which changes nothing.
         keypadHidden = keypad->isHidden();
-        fit();
+        refit();
     }
     return QObject::eventFilter(watched, event);
 }

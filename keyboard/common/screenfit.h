@@ -73,7 +73,6 @@ private:
     void record();
     int lastStep() const;
     void apply(int step, bool again = false);
-    void fit();
     void check();
     void screenChanged();
 

@@ -22,6 +22,17 @@ inline void say(const QString &line)
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
 }
 
+// A widget in a state line: its object name, else its class name (an input dialog has no
+// name), "-" for none.
+inline QString nameOf(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("-");
+    if (widget->objectName().isEmpty())
+        return QString::fromLatin1(widget->metaObject()->className());
+    return widget->objectName();
+}
+
 // The "key NAME X Y" lines of geometry: the global centre of every key of keyboard shown.
 inline void sayKeys(const QWidget &keyboard)
 {

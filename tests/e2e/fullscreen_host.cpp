@@ -20,11 +20,6 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
-static QString nameOf(const QWidget *widget)
-{
-    return widget ? widget->objectName() : QStringLiteral("-");
-}
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);

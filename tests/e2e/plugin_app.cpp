@@ -16,11 +16,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-static QString nameOf(const QWidget *widget)
-{
-    return widget ? widget->objectName() : QStringLiteral("-");
-}
-
 static QWidget *keyboard()
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {

@@ -46,16 +46,6 @@ public:
     }
 };
 
-// The object name, else the class name: the input dialog has none.
-static QString nameOf(const QWidget *widget)
-{
-    if (!widget)
-        return QStringLiteral("-");
-    if (widget->objectName().isEmpty())
-        return QString::fromLatin1(widget->metaObject()->className());
-    return widget->objectName();
-}
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);

@@ -23,26 +23,13 @@ need_readable "$host_program" "$here/waylandpointer.py"
 start_sway "$size"
 start_pointer
 on_failure() {
-    echo "    compositor's view:"
+    echo "    compositor's view (the keyboard's box on the last screenshot: $box):"
     tree | sed 's/^/      /'
     ask state
     printf '      %s\n' "${reply[@]}"
 }
 
 start_host "${sway_user[@]}" "$host_program"
-declare -A localX localY
-keys() {
-    local line kind name a b
-    ask keys
-    for line in "${reply[@]}"; do
-        read -r kind name a b <<<"$line"
-        case $kind in
-        key) keyX[$name]=$a keyY[$name]=$b ;;
-        field) localX[$name]=$a localY[$name]=$b ;;
-        size) kbW=$name kbH=$a ;;
-        esac
-    done
-}
 # Where the compositor shows the keyboard: the box of its magenta pixels, "none" if nowhere.
 box=""
 look() {
@@ -82,10 +69,14 @@ full_screen() { # TITLE
     tree | awk -v t="$1" '$2 == t && $8 == "fullscreen" { found = 1 } END { exit !found }'
 }
 
+# Shown first where it is shown later: sway 1.7 leaves a Qt 5 popup's last picture on the
+# screen until something is drawn there again.
 ask "window normal"
+ask "keyboard bottom"
 ask "keyboard show"
 sleep 0.5
-keys
+geometry
+kbW=$sizeW kbH=$sizeH
 ask "keyboard hide"
 bottom=$((height - kbH))
 for state in normal maximized fullscreen; do
@@ -93,7 +84,7 @@ for state in normal maximized fullscreen; do
     ask "keyboard hide"
     ask "window $state"
     sleep 0.5
-    point tap "${localX[field]}" "${localY[field]}"
+    point tap "${fieldX[field]}" "${fieldY[field]}"
     check "$state: a tap into the field gives it the focus" wait_state "focus field"
     ask "keyboard bottom"
     ask "keyboard show"
@@ -114,7 +105,7 @@ check "a shortcut types nothing" state_has "field field ab"
 ask "keyboard toggle"
 check "the hardware button hides the keyboard" wait_state "keyboard hidden"
 check "the compositor no longer shows it" not_shown
-point tap "${localX[completer]}" "${localY[completer]}"
+point tap "${fieldX[completer]}" "${fieldY[completer]}"
 check "hidden, it stays hidden when the focus moves" wait_state "focus completer"
 sleep 0.3
 check "no keyboard on the screen after the focus moved" not_shown
@@ -129,7 +120,7 @@ check "the keyboard stays shown with the list open" shown_at 0 "$bottom"
 tap_key btnArrowD btnReturn
 check "Down and Return pick from the completer's list" wait_state "field completer apple"
 check "the list is closed" state_has "popup -"
-point tap "${localX[combo]}" "${localY[combo]}"
+point tap "${fieldX[combo]}" "${fieldY[combo]}"
 check "the combo box's list opens" wait_state "popup QComboBoxPrivateContainer"
 check "the keyboard stays shown with the combo box's list open" shown_at 0 "$bottom"
 tap_key btnArrowD btnReturn
@@ -137,7 +128,7 @@ check "Down and Return pick from the combo box's list" wait_state "combo beta"
 check "the combo box's list is closed" state_has "popup -"
 
 # A modal dialog over the full-screen host: the compositor need not focus it.
-point tap "${localX[field]}" "${localY[field]}"
+point tap "${fieldX[field]}" "${fieldY[field]}"
 ask "dialog"
 sleep 0.5
 check "the dialog shows" wait_state "field dialogField "
@@ -185,9 +176,5 @@ ask "window maximized"
 sleep 0.5
 check "hidden, it stays hidden when the host changes its state" not_shown
 
-ask quit
-status=0
-wait "$HOST_PID" || status=$?
-check "the host exits cleanly (status $status):
-$(tail -20 "$work/host.log")" [ "$status" -eq 0 ]
+quit_host
 report

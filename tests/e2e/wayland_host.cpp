@@ -11,7 +11,7 @@
 //   dialog         opens a modal dialog (QDialog::exec()) with the field "dialogField"
 //   accept         closes it
 //   clear          empties the fields
-//   keys           "key NAME X Y" lines: the centre of every key shown, from the keyboard's
+//   geometry       "key NAME X Y" lines: the centre of every key shown, from the keyboard's
 //                  top left corner; "field NAME X Y": the centre of each field, from its
 //                  window's; "size W H": the keyboard's
 //   state          "state NAME VALUE" lines: the active window, the focus widget, the fields'
@@ -113,7 +113,7 @@ int main(int argc, char **argv)
         } else if (line == QLatin1String("accept")) {
             if (dialog)
                 dialog->accept();
-        } else if (line == QLatin1String("keys")) {
+        } else if (line == QLatin1String("geometry")) {
             const QList<QToolButton *> keys = keyboard.findChildren<QToolButton *>();
             for (const QToolButton *key : keys) {
                 if (!key->isVisibleTo(&keyboard))

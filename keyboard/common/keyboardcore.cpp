@@ -8,6 +8,7 @@
 #include "keywindow.h"
 #include "labelsets.h"
 #include "screenfit.h"
+#include "waylandparent.h"
 
 #include <QSignalMapper>
 #include <QToolButton>
@@ -153,7 +154,9 @@ bool KeyboardCore::followsFocus() const
 float KeyboardCore::applyOpacity(int sliderValue)
 {
     const float opacity = float(120.0 - double(sliderValue)) / 100;
-    keyboard->setWindowOpacity(opacity);
+    // Qt's Wayland platform has no window opacity: it would only warn at every call.
+    if (!WaylandParent::isWayland())
+        keyboard->setWindowOpacity(opacity);
     return opacity;
 }
 

@@ -4,6 +4,7 @@
 #include "focustracker.h"
 #include "holdwatch.h"
 #include "popuptaps.h"
+#include "waylandparent.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -21,7 +22,14 @@ KeyWindow::KeyWindow(QWidget *keyboard, QWidget *target)
     , lent(false)
     , raisePending(false)
 {
-    keyboard->setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint);
+    // On Wayland a window can neither place itself nor ask to stay on top. Made before this
+    // object's filter goes in, the helper hears of a show after this filter has named the
+    // window to stay above.
+    if (WaylandParent::isWayland())
+        wayland = new WaylandParent(keyboard);
+    else
+        keyboard->setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus
+                                 | Qt::WindowStaysOnTopHint);
     keyboard->setAttribute(Qt::WA_ShowWithoutActivating);
     // Should the platform activate the keyboard all the same, it has nothing to give the
     // focus to, and a slider or check box clicked there keeps none.
@@ -75,6 +83,11 @@ bool KeyWindow::eventFilter(QObject *watched, QEvent *event)
                 raisePending = false;
             raiseSoon();
         }
+    } else if (watched == home && wayland
+               && (event->type() == QEvent::WindowBlocked
+                   || event->type() == QEvent::WindowUnblocked)) {
+        // A tool tip is never blocked, so the window it types into tells of modal dialogs.
+        followTopModal();
     } else if (watched == home) {
         // A host shown, raised by its activation or made full screen after the keyboard would
         // cover it where no window manager keeps transient windows above their parents: Qt's
@@ -131,8 +144,16 @@ void KeyWindow::goHome()
         if (home)
             home->installEventFilter(this);
     }
+    stayAbove(home ? home->windowHandle() : nullptr);
+}
+
+void KeyWindow::stayAbove(QWindow *parent)
+{
+    if (wayland) {
+        wayland->setWindows(home ? home->windowHandle() : nullptr, lent ? lentTo.data() : nullptr);
+        return;
+    }
     QWindow *own = keyboard->windowHandle();
-    QWindow *parent = home ? home->windowHandle() : nullptr;
     if (own && own->transientParent() != parent)
         own->setTransientParent(parent);
 }
@@ -157,11 +178,11 @@ void KeyWindow::followTopModal()
         return;
     }
     lent = true;
-    if (own->transientParent() != top)
-        own->setTransientParent(top);
-    if (lentTo == top)
-        return;
+    const bool sameDialog = lentTo == top;
     lentTo = top;
+    stayAbove(top);
+    if (sameDialog)
+        return;
     raisePending = keyboard->isVisible() && !top->isExposed();
     top->installEventFilter(this);
     connect(top, &QObject::destroyed, this, &KeyWindow::followTopModal);

@@ -11,6 +11,7 @@ class QWidget;
 namespace TapomatInternal {
 
 class FocusTracker;
+class WaylandParent;
 
 // The window behaviour both keyboard builds share: the keyboard never takes the activation or
 // the focus from the window it types into, stays usable while a modal dialog runs, and lets
@@ -45,6 +46,8 @@ protected:
 private:
     void followTopModal();
     void goHome();
+    // Makes the keyboard transient for parent; on Wayland, a popup of the right window.
+    void stayAbove(QWindow *parent);
     void raiseSoon();
 
     QWidget *keyboard;
@@ -59,6 +62,7 @@ private:
     bool lent;
     // Whether the keyboard, shown when lent, goes above the dialog once that is on the screen.
     bool raisePending;
+    WaylandParent *wayland = nullptr;
 };
 
 } // namespace TapomatInternal

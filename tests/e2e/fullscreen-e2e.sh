@@ -58,9 +58,5 @@ else
     check "the host has the X input focus" focus_is_host
 fi
 
-ask quit
-status=0
-wait "$HOST_PID" || status=$?
-check "the host exits cleanly (status $status):
-$(tail -20 "$work/host.log")" [ "$status" -eq 0 ]
+quit_host
 report

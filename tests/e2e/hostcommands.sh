@@ -2,8 +2,9 @@
 # Sourced by the scripts that drive an end-to-end host (tests/e2e/commandloop.h) on an X display,
 # after xvfb.sh. start_host PROGRAM starts it and waits for its "ready"; ask COMMAND puts its
 # answer lines in reply; the state lines ("state NAME VALUE") are checked with state_has and
-# wait_state; geometry reads the "key NAME X Y", "field NAME X Y" and "window NAME ID" lines
-# into keyX/keyY, fieldX/fieldY and window; tap KEY and type_token keys|taps TOKEN type.
+# wait_state; geometry reads the "key NAME X Y", "field NAME X Y", "window NAME ID" and
+# "size WIDTH HEIGHT" lines into keyX/keyY, fieldX/fieldY, window and sizeW/sizeH; tap KEY and
+# type_token keys|taps TOKEN type; quit_host ends the host and checks that it exits cleanly.
 declare -A keyX keyY fieldX fieldY window tapKeys
 reply=()
 
@@ -60,6 +61,7 @@ geometry() {
         key) keyX[$name]=$a keyY[$name]=$b ;;
         field) fieldX[$name]=$a fieldY[$name]=$b ;;
         window) window[$name]=$a ;;
+        size) sizeW=$name sizeH=$a ;;
         esac
     done
 }
@@ -88,4 +90,11 @@ active_is_host() {
 }
 focus_is_host() {
     [ "$(xdotool getwindowfocus 2>/dev/null)" = "${window[host]}" ]
+}
+quit_host() {
+    local status=0
+    ask quit
+    wait "$HOST_PID" || status=$?
+    check "the host exits cleanly (status $status):
+$(tail -20 "$work/host.log")" [ "$status" -eq 0 ]
 }

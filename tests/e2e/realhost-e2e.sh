@@ -117,9 +117,5 @@ $(diff "$work/lift.state" "$work/later.state" || true)" cmp -s "$work/lift.state
 check "held key: it typed until the dialog opened, state:
 $(cat "$work/lift.state")" grep -Eq '^state lineEdit kkk+\|' "$work/lift.state"
 
-ask quit
-status=0
-wait "$HOST_PID" || status=$?
-check "the host exits cleanly (status $status):
-$(tail -20 "$work/host.log")" [ "$status" -eq 0 ]
+quit_host
 report

@@ -1,0 +1,117 @@
+# SPDX-License-Identifier: BSD-3-Clause
+# Sourced by the scripts that need a real Wayland compositor, after xvfb.sh (for $work, $pids
+# and the clean-up at exit). start_sway SIZE starts a private headless sway whose one output
+# has that size and exports WAYLAND_DISPLAY, SWAYSOCK and QT_QPA_PLATFORM=wayland for it;
+# as_user runs a command as the user that runs sway; tree prints sway's view of the windows
+# ("window TITLE X Y WIDTH HEIGHT focused|- fullscreen|-", from swaymsg -t get_tree), shot
+# writes a screenshot of the output as a PPM file (grim). sway refuses to run as root: under
+# root, sway and every client run as nobody:nogroup, with a runtime directory and a home of
+# their own under $work.
+sway_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    # root's PATH may hold folders that nobody cannot enter (a pyenv under /root).
+    sway_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups
+        env PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
+fi
+as_user() { # COMMAND...
+    "${sway_user[@]}" "$@"
+}
+
+start_sway() { # WIDTHxHEIGHT
+    local own=$work/wayland
+    mkdir -p "$own/runtime" "$own/home"
+    chmod 700 "$own/runtime"
+    if [ ${#sway_user[@]} -gt 0 ]; then
+        # nobody must reach its own folders and the programs under test.
+        chmod 711 "$work"
+        chown -R nobody:nogroup "$own"
+    fi
+    cat >"$own/config" <<CONFIG
+output HEADLESS-1 resolution $1 position 0 0
+xwayland disable
+default_border none
+default_floating_border none
+CONFIG
+    export XDG_RUNTIME_DIR=$own/runtime HOME=$own/home
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        as_user sway -c "$own/config" >"$work/sway.log" 2>&1 &
+    pids+=($!)
+    local socket
+    for _ in $(seq 100); do
+        socket=$(find "$own/runtime" -maxdepth 1 -name 'sway-ipc.*.sock' 2>/dev/null | head -1)
+        if [ -n "$socket" ] && SWAYSOCK=$socket as_user swaymsg -t get_outputs >/dev/null 2>&1; then
+            export SWAYSOCK=$socket
+            export WAYLAND_DISPLAY
+            WAYLAND_DISPLAY=$(basename "$(find "$own/runtime" -maxdepth 1 -name 'wayland-*' \
+                ! -name '*.lock' | head -1)")
+            export QT_QPA_PLATFORM=wayland
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "sway did not start"
+    cat "$work/sway.log"
+    exit 1
+}
+
+# Skips the test (exit 77, CTest's SKIP_RETURN_CODE for these tests) unless the user that
+# runs the clients can read and run each PATH: a build tree in a home folder of mode 0700 is
+# not open to nobody.
+need_readable() { # PATH...
+    local path
+    for path in "$@"; do
+        if ! as_user test -r "$path"; then
+            echo "SKIP: $path is not readable by $(as_user id -un), who runs the Wayland clients"
+            exit 77
+        fi
+    done
+}
+
+tree() {
+    as_user swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("type") in ("con", "floating_con") and node.get("pid"):
+        r = node["rect"]
+        print("window %s %d %d %d %d %s %s" % ((node.get("name") or "-").replace(" ", "_"),
+              r["x"], r["y"], r["width"], r["height"],
+              "focused" if node.get("focused") else "-",
+              "fullscreen" if node.get("fullscreen_mode") else "-"))
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+}
+
+# start_pointer gives the seat a pointer (waylandpointer.py); point COMMAND sends it one of its
+# commands ("tap X Y") and waits until the compositor has handled it.
+start_pointer() {
+    local fifo=$work/pointer
+    mkfifo "$fifo.in" "$fifo.out"
+    as_user python3 "$(dirname "${BASH_SOURCE[0]}")/waylandpointer.py" \
+        "$(as_user swaymsg -t get_outputs | python3 -c 'import json, sys
+o = json.load(sys.stdin)[0]["rect"]
+print("%dx%d" % (o["width"], o["height"]))')" <"$fifo.in" >"$fifo.out" 2>"$work/pointer.log" &
+    pids+=($!)
+    exec {to_pointer}>"$fifo.in" {from_pointer}<"$fifo.out"
+    local line=""
+    read -r -t 20 line <&"$from_pointer" || true
+    if [ "$line" != ready ]; then
+        echo "the virtual pointer did not start"
+        cat "$work/pointer.log"
+        exit 1
+    fi
+}
+point() { # COMMAND...
+    local line=""
+    echo "$*" >&"$to_pointer"
+    read -r -t 20 line <&"$from_pointer" || true
+    if [ "$line" != ok ]; then
+        echo "the virtual pointer did not answer '$*'"
+        cat "$work/pointer.log"
+        exit 1
+    fi
+}
+
+shot() { # FILE
+    as_user grim -t ppm - >"$1"
+}

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// A host window with libTapomat's keyboard that only calls show() and hide(), driven by
+// wayland-e2e.sh under a Wayland compositor through commandloop.h. The compositor tells no
+// client where its windows are, so the script finds them on a screenshot: the host is green,
+// its modal dialog blue and the keyboard's own background magenta.
+//   window normal|maximized|fullscreen   shows the host so
+//   keyboard show|hide|toggle  toggle is the hardware button (joyevent)
+//   keyboard at X Y            moves it to X,Y of the window it stands above
+//   keyboard bottom            moves it to the bottom left corner of a window that covers the
+//                              screen
+//   dialog         opens a modal dialog (QDialog::exec()) with the field "dialogField"
+//   accept         closes it
+//   clear          empties the fields
+//   geometry       "key NAME X Y" lines: the centre of every key shown, from the keyboard's
+//                  top left corner; "field NAME X Y": the centre of each field, from its
+//                  window's; "size W H": the keyboard's
+//   state          "state NAME VALUE" lines: the active window, the focus widget, the fields'
+//                  text, the saves (Ctrl+S), whether the keyboard shows, the open popup
+//   quit
+// The host's fields: "field", "completer" (completes apple, apricot, banana) and the combo box
+// "combo" (alpha, beta).
+#include "commandloop.h"
+#include "tapomat.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialog>
+#include <QLineEdit>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+static void paint(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QWidget host;
+    host.setObjectName(QStringLiteral("host"));
+    host.setWindowTitle(QStringLiteral("Wayland Host"));
+    paint(&host, Qt::green);
+    auto *layout = new QVBoxLayout(&host);
+    auto *field = new QLineEdit(&host);
+    field->setObjectName(QStringLiteral("field"));
+    auto *completer = new QLineEdit(&host);
+    completer->setObjectName(QStringLiteral("completer"));
+    completer->setCompleter(
+        new QCompleter(QStringList { QStringLiteral("apple"), QStringLiteral("apricot"),
+                                     QStringLiteral("banana") },
+                       completer));
+    auto *combo = new QComboBox(&host);
+    combo->setObjectName(QStringLiteral("combo"));
+    combo->addItems({ QStringLiteral("alpha"), QStringLiteral("beta") });
+    for (QWidget *widget : std::initializer_list<QWidget *> { field, completer, combo })
+        layout->addWidget(widget);
+    layout->addStretch();
+    int saves = 0;
+    auto *save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), &host);
+    QObject::connect(save, &QShortcut::activated, [&saves] { ++saves; });
+
+    Tapomat keyboard(&host);
+    paint(&keyboard, Qt::magenta);
+    QDialog *dialog = nullptr;
+
+    auto command = [&](const QString &line) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        const QString what = words.value(1);
+        if (words[0] == QLatin1String("window")) {
+            if (what == QLatin1String("maximized"))
+                host.showMaximized();
+            else if (what == QLatin1String("fullscreen"))
+                host.showFullScreen();
+            else
+                host.showNormal();
+        } else if (words[0] == QLatin1String("keyboard")) {
+            if (what == QLatin1String("toggle"))
+                QMetaObject::invokeMethod(&keyboard, "joyevent",
+                                          Q_ARG(ButtonNumber, ButtonKeyboard), Q_ARG(bool, true));
+            else if (what == QLatin1String("at"))
+                keyboard.move(words.value(2).toInt(), words.value(3).toInt());
+            else if (what == QLatin1String("bottom"))
+                keyboard.move(
+                    0,
+                    host.screen()->geometry().height()
+                        - keyboard.size().expandedTo(keyboard.minimumSizeHint()).height());
+            else
+                keyboard.setVisible(what == QLatin1String("show"));
+        } else if (line == QLatin1String("dialog")) {
+            // From the event loop: the command loop goes on inside the dialog's own.
+            QTimer::singleShot(0, &host, [&] {
+                QDialog modal(&host);
+                modal.setObjectName(QStringLiteral("dialog"));
+                modal.setWindowTitle(QStringLiteral("Wayland Dialog"));
+                paint(&modal, Qt::blue);
+                auto *dialogField = new QLineEdit(&modal);
+                dialogField->setObjectName(QStringLiteral("dialogField"));
+                (new QVBoxLayout(&modal))->addWidget(dialogField);
+                modal.resize(240, 80);
+                dialogField->setFocus();
+                dialog = &modal;
+                modal.exec();
+                dialog = nullptr;
+            });
+        } else if (line == QLatin1String("accept")) {
+            if (dialog)
+                dialog->accept();
+        } else if (line == QLatin1String("geometry")) {
+            const QList<QToolButton *> keys = keyboard.findChildren<QToolButton *>();
+            for (const QToolButton *key : keys) {
+                if (!key->isVisibleTo(&keyboard))
+                    continue;
+                const QPoint centre = key->mapTo(&keyboard, key->rect().center());
+                say(QStringLiteral("key %1 %2 %3")
+                        .arg(key->objectName())
+                        .arg(centre.x())
+                        .arg(centre.y()));
+            }
+            QList<QWidget *> fields { field, completer, combo };
+            if (dialog)
+                fields << dialog->findChild<QLineEdit *>();
+            for (const QWidget *widget : qAsConst(fields)) {
+                const QPoint centre = widget->mapTo(widget->window(), widget->rect().center());
+                say(QStringLiteral("field %1 %2 %3")
+                        .arg(widget->objectName())
+                        .arg(centre.x())
+                        .arg(centre.y()));
+            }
+            say(QStringLiteral("size %1 %2").arg(keyboard.width()).arg(keyboard.height()));
+        } else if (line == QLatin1String("clear")) {
+            field->clear();
+            completer->clear();
+        } else if (line == QLatin1String("state")) {
+            QCoreApplication::processEvents();
+            say(QStringLiteral("state active %1").arg(nameOf(QApplication::activeWindow())));
+            say(QStringLiteral("state focus %1").arg(nameOf(QApplication::focusWidget())));
+            QList<QLineEdit *> fields { field, completer };
+            if (dialog)
+                fields << dialog->findChild<QLineEdit *>();
+            for (const QLineEdit *edit : qAsConst(fields))
+                say(QStringLiteral("state field %1 %2").arg(edit->objectName(), edit->text()));
+            say(QStringLiteral("state combo %1").arg(combo->currentText()));
+            say(QStringLiteral("state saves %1").arg(saves));
+            say(QStringLiteral("state keyboard %1").arg(keyboard.isVisible() ? "shown" : "hidden"));
+            say(QStringLiteral("state popup %1").arg(nameOf(QApplication::activePopupWidget())));
+        } else if (line == QLatin1String("quit")) {
+            QCoreApplication::exit(0);
+        }
+    };
+    CommandLoop commands(command);
+    commands.start();
+    return app.exec();
+}

@@ -6,9 +6,7 @@
 #include <tapomatplacer.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QEvent>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodQueryEvent>
@@ -243,10 +241,8 @@ bool TapomatInputContext::ensureKeyboard()
     keyboard->setScreenshotDirectory(settings.screenshotDir);
     // The slider counts transparency: 20 is opaque, 100 is opacity 0.2.
     keyboard->setOpacity(120 - settings.opacityPercent);
-    if (settings.keypadShown) {
-        keyboard->checkBoxShowNumPad->setChecked(true);
-        keyboard->frameNumPad->setVisible(true);
-    }
+    if (settings.keypadShown)
+        keyboard->setKeypadShown(true);
     keyboard->installEventFilter(this);
     // A keyboard made again after the application deleted it gets a placer of its own.
     delete placer.data();
@@ -304,11 +300,8 @@ void TapomatInputContext::applyHints()
     const bool keypad = hints & keypadHints;
     if (keypad != keypadForced) {
         if (keypad)
-            keypadWasShown = keyboard->frameNumPad->isVisibleTo(keyboard);
-        const bool shown = keypad || keypadWasShown;
-        // The keyboard's own start state: the box ticked, whether the frame shows or not.
-        keyboard->checkBoxShowNumPad->setChecked(true);
-        keyboard->frameNumPad->setVisible(shown);
+            keypadWasShown = keyboard->keypadShown();
+        keyboard->setKeypadShown(keypad || keypadWasShown);
         keypadForced = keypad;
     }
 

@@ -226,8 +226,9 @@ bool TapomatInputContext::ensureKeyboard()
         return true;
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
         if (!warned)
-            qWarning("tapomat: this program has no QApplication (Qt Widgets), so the on-screen "
-                     "keyboard stays off");
+            qCWarning(lcInputContext,
+                      "tapomat: this program has no QApplication (Qt Widgets), so the on-screen "
+                      "keyboard stays off");
         warned = true;
         return false;
     }

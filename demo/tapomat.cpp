@@ -144,6 +144,16 @@ bool Tapomat::checkNotTextKey(int keyId)
     return KeyTap::isNotTextKey(keyId);
 }
 
+void Tapomat::setKeypadShown(bool shown)
+{
+    KeyboardCore::setKeypadShown(this, checkBoxShowNumPad, frameNumPad, shown);
+}
+
+bool Tapomat::keypadShown() const
+{
+    return !frameNumPad->isHidden();
+}
+
 void Tapomat::on_checkBoxShowNumPad_stateChanged(int state)
 {
     frameNumPad->setVisible(state == Qt::Checked);

@@ -47,6 +47,13 @@ public:
     // Moves the transparency slider to value, clamped to 20..100.
     void setOpacity(int value);
 
+    // Shows or hides the keypad frame as ticking or unticking checkBoxShowNumPad does, and
+    // ticks or unticks the box with it; the keyboard then fits its screen again. The keypad
+    // shows from the start.
+    void setKeypadShown(bool shown);
+    // Whether the keypad frame is shown (while the keyboard is).
+    bool keypadShown() const;
+
 private slots:
     void on_btn_clicked(int btn);
     void on_btnCaps_toggled(bool checked);

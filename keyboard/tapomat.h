@@ -67,6 +67,13 @@ public:
     // its toggled(bool) signal tells when this changes.
     bool russianLayout() const;
 
+    // Shows or hides the keypad frame (numeric keypad, navigation keys and the check box in it)
+    // as ticking or unticking checkBoxShowNumPad does, and ticks or unticks the box with it;
+    // the keyboard then fits its screen again. The keyboard starts with the frame hidden.
+    void setKeypadShown(bool shown);
+    // Whether the keypad frame is shown (while the keyboard is).
+    bool keypadShown() const;
+
 private slots:
     void on_btn_clicked(int btn);
     void on_btnCaps_toggled(bool checked);

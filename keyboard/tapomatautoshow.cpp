@@ -2,20 +2,18 @@
 #include "tapomatautoshow.h"
 
 #include "tapomatplacement.h"
+#include "tapomatplacer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
-#include <QWindow>
 
 // Names the helper that drives a keyboard, on the keyboard itself: helpers of one keyboard
 // need not know each other.
@@ -43,8 +41,8 @@ static bool acceptsText(const QWidget *widget)
     return !editor->property("readOnly").toBool();
 }
 
-// The part of widget that its ancestors do not clip away (a field in a scroll area), in
-// global coordinates; the whole widget when none of it shows.
+// The part of widget that its ancestors do not clip away (a field in a scroll area), in the
+// coordinates of its window; the whole widget when none of it shows.
 static QRect visibleRect(const QWidget *widget)
 {
     QRect rect = widget->rect();
@@ -52,11 +50,11 @@ static QRect visibleRect(const QWidget *widget)
     for (; !w->isWindow() && w->parentWidget(); w = w->parentWidget())
         rect = rect.translated(w->pos()) & w->parentWidget()->rect();
     if (rect.isEmpty())
-        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    return rect.translated(w->mapToGlobal(QPoint(0, 0)));
+        return QRect(widget->mapTo(w, QPoint(0, 0)), widget->size());
+    return rect;
 }
 
-// Showing, hiding, moving or raising the keyboard, asking a field, and setting a property send
+// Showing, hiding, placing or raising the keyboard, asking a field, and setting a property send
 // events that host code may see, and host code may run a modal loop that deletes the helper:
 // after each such call the helper checks that it is still alive (a QPointer to q) before it
 // touches anything of its own, and returns at once when it is not.
@@ -80,21 +78,15 @@ public:
     void checkFieldLater();
     void keyboardButtonReleased();
     void endButtonWatch();
-    void watchScreen(QScreen *screen);
-    void screensChanged();
     bool isKeyboardWindow(const QWidget *window) const;
     bool serves(const QWidget *widget) const;
     void enterField(QWidget *widget);
     void leaveField();
     void setField(QWidget *widget);
-    // Shown for a field, or the keyboard's window changed (TapomatPlacement's two cases).
-    enum Occasion { Shown, Changed };
-    bool place(Occasion occasion = Shown);
-    void keepPlaced();
+    bool updatePlacer();
 
     TapomatAutoShow *const q;
     QPointer<QWidget> keyboardWidget;
-    QPointer<QWindow> keyboardHandle;
     QPointer<QWidget> targetWidget;
     const bool hasTarget;
     bool active = false;
@@ -104,15 +96,15 @@ public:
     QPointer<QWidget> field;
     QPointer<QWidget> fieldWindow;
     bool serving = false;
-    // Counts the fields served, so that the placement knows each field by a number no later
+    // Counts the fields served, so that the placer knows each field by a number no later
     // field has, even one made where a deleted one was.
     quintptr fieldId = 0;
-    TapomatPlacement placement;
+    // Made when the helper starts to drive the keyboard.
+    TapomatPlacer *placer = nullptr;
     // Windows the keyboard opened from its own buttons (its font dialog, "Key Not Found").
     QList<QPointer<QWidget>> ownWindows;
     bool watchingButton = false;
     bool keySentByButton = false;
-    bool screenCheckPending = false;
 };
 
 void TapomatAutoShow::Private::start()
@@ -151,12 +143,8 @@ bool TapomatAutoShow::Private::claim()
     active = true;
     QObject::connect(qApp, &QApplication::focusChanged, q,
                      [this](QWidget *, QWidget *now) { focusChanged(now); });
-    QObject::connect(qApp, &QGuiApplication::screenAdded, q,
-                     [this](QScreen *screen) { watchScreen(screen); });
-    QObject::connect(qApp, &QGuiApplication::screenRemoved, q, [this] { screensChanged(); });
-    for (QScreen *screen : QGuiApplication::screens())
-        watchScreen(screen);
-    keyboardWidget->installEventFilter(q);
+    placer = new TapomatPlacer(keyboardWidget, q);
+    QObject::connect(placer, &TapomatPlacer::aboutToPlace, q, [this] { updatePlacer(); });
     for (QAbstractButton *button : keyboardWidget->findChildren<QAbstractButton *>())
         QObject::connect(button, &QAbstractButton::released, q,
                          [this] { keyboardButtonReleased(); });
@@ -180,7 +168,8 @@ void TapomatAutoShow::Private::takeOver()
     if (!alive || !active || !widget || !isField)
         return;
     setField(now);
-    placement.setPlaced(fieldId, keyboardWidget->frameGeometry());
+    if (updatePlacer() && active && field == widget)
+        placer->takeCurrentPlace();
 }
 
 void TapomatAutoShow::Private::stop()
@@ -193,13 +182,11 @@ void TapomatAutoShow::Private::stop()
     active = false;
     endButtonWatch();
     QObject::disconnect(qApp, nullptr, q, nullptr);
-    for (QScreen *screen : QGuiApplication::screens())
-        QObject::disconnect(screen, nullptr, q, nullptr);
     setField(nullptr);
+    // Not deleted here: stop() may run inside one of the placer's moves.
+    placer->deleteLater();
+    placer = nullptr;
     if (keyboardWidget) {
-        keyboardWidget->removeEventFilter(q);
-        if (keyboardHandle)
-            keyboardHandle->removeEventFilter(q);
         for (QAbstractButton *button : keyboardWidget->findChildren<QAbstractButton *>())
             QObject::disconnect(button, nullptr, q, nullptr);
         if (keyboardWidget->property(ownerProperty).value<QObject *>() == q)
@@ -209,9 +196,8 @@ void TapomatAutoShow::Private::stop()
 
 void TapomatAutoShow::Private::filter(QObject *watched, QEvent *event)
 {
-    // The events of the keyboard (and of its window), of the field and of the field's window
-    // come here, and while a keyboard button is being handled (watchingButton) those of the
-    // whole application.
+    // The events of the field and of the field's window come here, and while a keyboard
+    // button is being handled (watchingButton) those of the whole application.
     switch (event->type()) {
     case QEvent::KeyPress:
         if (watchingButton && watched->isWidgetType()
@@ -219,19 +205,8 @@ void TapomatAutoShow::Private::filter(QObject *watched, QEvent *event)
             keySentByButton = true;
         break;
     case QEvent::Show:
-        if (watched == keyboardWidget) {
-            // Its window exists from the first show on; its exposure follows the framing.
-            if (keyboardHandle != keyboardWidget->windowHandle()) {
-                keyboardHandle = keyboardWidget->windowHandle();
-                if (keyboardHandle)
-                    keyboardHandle->installEventFilter(q);
-            }
-            // Shown by the user or the host: placed again, unless the user moved it since
-            // the last placement for the same field.
-            if (field)
-                place();
-        } else if (watchingButton && !keySentByButton && watched->isWidgetType()
-                   && static_cast<QWidget *>(watched)->isWindow()) {
+        if (watched != keyboardWidget && watchingButton && !keySentByButton
+            && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
             // A window that a keyboard button opens before any key reaches the host is the
             // keyboard's own; one opened by the host in answer to a key is not.
             ownWindows.removeAll(QPointer<QWidget>());
@@ -243,15 +218,6 @@ void TapomatAutoShow::Private::filter(QObject *watched, QEvent *event)
         // widget, which may be a field too.
         if ((watched == field || watched == fieldWindow) && watched != keyboardWidget)
             checkFieldLater();
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (watched == keyboardWidget)
-            keepPlaced();
-        break;
-    case QEvent::Expose:
-        if (watched == keyboardHandle)
-            keepPlaced();
         break;
     default:
         break;
@@ -314,27 +280,6 @@ void TapomatAutoShow::Private::endButtonWatch()
     qApp->removeEventFilter(q);
 }
 
-void TapomatAutoShow::Private::watchScreen(QScreen *screen)
-{
-    QObject::connect(screen, &QScreen::geometryChanged, q, [this] { screensChanged(); });
-    QObject::connect(screen, &QScreen::availableGeometryChanged, q, [this] { screensChanged(); });
-}
-
-void TapomatAutoShow::Private::screensChanged()
-{
-    // Qt hands the windows of a screen that goes away to another only after it has said so;
-    // their positions stay, wherever that is now.
-    if (screenCheckPending)
-        return;
-    screenCheckPending = true;
-    QTimer::singleShot(0, q, [this] {
-        screenCheckPending = false;
-        placement.screenChanged();
-        if (active && field && keyboardWidget->isVisible())
-            place();
-    });
-}
-
 bool TapomatAutoShow::Private::isKeyboardWindow(const QWidget *window) const
 {
     for (const QWidget *w = window; w; w = w->parentWidget()) {
@@ -363,7 +308,8 @@ void TapomatAutoShow::Private::enterField(QWidget *widget)
         return;
     setField(widget);
     // A host's modal loop inside the move may have served another field meanwhile.
-    if (!place() || !active || field != widget)
+    if (!updatePlacer() || !active || field != widget || !placer->place() || !active
+        || field != widget)
         return;
     // A dialog that opened meanwhile may cover a keyboard still shown.
     if (keyboardWidget->isVisible())
@@ -404,56 +350,31 @@ void TapomatAutoShow::Private::setField(QWidget *widget)
     }
     field = widget;
     serving = widget != nullptr;
+    if (!widget && placer)
+        placer->clearField();
 }
 
-void TapomatAutoShow::Private::keepPlaced()
+// Tells the placer where the field and its cursor are now; false once the helper is gone.
+bool TapomatAutoShow::Private::updatePlacer()
 {
-    // A window manager frames the keyboard once it first shows, and the keypad changes its
-    // size: placed again then, unless the user has moved it.
-    if (field && keyboardWidget->isVisible())
-        place(Changed);
-}
-
-// False once the helper is gone.
-bool TapomatAutoShow::Private::place(Occasion occasion)
-{
-    if (!field || !keyboardWidget || !keyboardWidget->isWindow())
+    if (!placer)
         return true;
+    if (!field) {
+        placer->clearField();
+        return true;
+    }
     const QPointer<TapomatAutoShow> alive(q);
     const QPointer<QWidget> widget(field);
     const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    // Before its first show, the keyboard's layout has not yet raised it to its minimum size.
-    const QSize size = keyboardWidget->isVisible()
-        ? keyboardWidget->size()
-        : keyboardWidget->size().expandedTo(keyboardWidget->minimumSizeHint());
     if (!alive)
         return false;
-    if (!active || field != widget || !keyboardWidget)
+    if (!active || field != widget || !field)
         return true;
-    const QRect fieldRect = visibleRect(field);
-    const QRect globalCursor
-        = QRect(field->mapToGlobal(cursor.topLeft()), cursor.size()) & fieldRect;
-    // The field's screen; a field on no screen (its screen went away) takes the screen Qt
-    // gave its window, else the primary one.
-    QScreen *screen = QGuiApplication::screenAt(fieldRect.center());
-    if (!screen)
-        screen = field->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return true;
-    const QRect window(keyboardWidget->geometry().topLeft(), size);
-    const QRect frame = keyboardWidget->frameGeometry();
-    const QRect grownFrame(frame.topLeft(), size + frame.size() - keyboardWidget->size());
-    const QRect available = screen->availableGeometry();
-    const QRect to = occasion == Changed
-        ? placement.keyboardChanged(fieldId, fieldRect, globalCursor, window, grownFrame, available)
-        : placement.place(fieldId, fieldRect, globalCursor, window, grownFrame, available);
-    // Only a window that moves for real: a user dragging the keyboard gets no move request
-    // back; a hidden one is moved all the same, so that it shows where it was put.
-    if (to.topLeft() != frame.topLeft() || !keyboardWidget->isVisible())
-        keyboardWidget->move(to.topLeft());
-    return alive;
+    const QWidget *window = field->window();
+    placer->setField(fieldId, visibleRect(field),
+                     QRect(field->mapTo(window, cursor.topLeft()), cursor.size()),
+                     window->windowHandle());
+    return true;
 }
 
 TapomatAutoShow::TapomatAutoShow(QWidget *keyboard, QWidget *target, QObject *parent)

@@ -5,9 +5,13 @@
 #include <QFileInfo>
 #include <QStringList>
 
+// Its debug messages only when a rule asks for them.
+Q_LOGGING_CATEGORY(lcInputContext, "tapomat.inputcontext", QtInfoMsg)
+
 static void reject(const char *name, const QString &value, const char *why, const char *kept)
 {
-    qWarning("tapomat: ignoring %s=\"%s\": %s; keeping %s", name, qPrintable(value), why, kept);
+    qCWarning(lcInputContext, "tapomat: ignoring %s=\"%s\": %s; keeping %s", name,
+              qPrintable(value), why, kept);
 }
 
 PluginSettings PluginSettings::fromEnvironment()

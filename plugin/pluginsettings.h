@@ -2,7 +2,13 @@
 #ifndef PLUGINSETTINGS_H
 #define PLUGINSETTINGS_H
 
+#include <QLoggingCategory>
 #include <QString>
+
+// The plugin's log, tapomat.inputcontext: its settings' warnings and its own messages, which
+// QT_LOGGING_RULES silences or enables ("tapomat.inputcontext.warning=false",
+// "tapomat.inputcontext.debug=true").
+Q_DECLARE_LOGGING_CATEGORY(lcInputContext)
 
 // What the environment may set of the keyboard that the input context shows. Each variable is
 // checked once; a bad value is reported with one warning and its default is kept.

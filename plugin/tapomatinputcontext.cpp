@@ -3,16 +3,14 @@
 
 #include <tapomat.h>
 #include <tapomatautoshow.h>
+#include <tapomatplacer.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QEvent>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodQueryEvent>
 #include <QLocale>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -43,7 +41,6 @@ TapomatInputContext::TapomatInputContext()
     , userCaps(false)
     , fieldId(0)
     , placedFor(0)
-    , screenCheckPending(false)
     , reportedVisible(false)
 {
     // Qt hides the panel whenever a field loses the focus, before or after it tells of the next
@@ -93,7 +90,10 @@ void TapomatInputContext::showInputPanel()
     // Placed again unless the user has moved it since it was last placed for this field. Qt
     // asks again at every key release in a line edit, the keyboard's own taps included.
     const bool newField = field && placedFor != fieldId;
-    place();
+    updatePlacer();
+    // Host code inside the move may have deleted the keyboard.
+    if (!placer->place() || !keyboard)
+        return;
     if (!keyboard->isVisible())
         keyboard->show();
     else if (newField)
@@ -173,8 +173,10 @@ void TapomatInputContext::setFocusObject(QObject *object)
     // The field's place reaches the input method once the field has handled its focus event.
     if (isInputPanelVisible())
         QTimer::singleShot(0, this, [this] {
-            if (isInputPanelVisible())
-                place();
+            if (isInputPanelVisible()) {
+                updatePlacer();
+                placer->place();
+            }
         });
 }
 
@@ -199,12 +201,6 @@ bool TapomatInputContext::eventFilter(QObject *watched, QEvent *event)
         switch (event->type()) {
         case QEvent::Show:
             userHidFor = nullptr;
-            // Its window exists from the first show on, and is exposed once framed.
-            if (keyboardHandle != keyboard->windowHandle()) {
-                keyboardHandle = keyboard->windowHandle();
-                if (keyboardHandle)
-                    keyboardHandle->installEventFilter(this);
-            }
             reportGeometry();
             break;
         case QEvent::Hide:
@@ -215,21 +211,12 @@ bool TapomatInputContext::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            // A window manager frames the keyboard once it first shows, and the keypad
-            // changes its size: placed again then, unless the user has moved it.
-            if (keyboard->isVisible())
-                place(true);
             reportGeometry();
             break;
         default:
             break;
         }
     }
-    // A window manager's frame may come late, around the window rather than where the frame
-    // was put: placed again before the user reaches for a key.
-    if (watched == keyboardHandle && event->type() == QEvent::Expose && keyboard
-        && keyboard->isVisible())
-        place(true);
     return QPlatformInputContext::eventFilter(watched, event);
 }
 
@@ -239,8 +226,9 @@ bool TapomatInputContext::ensureKeyboard()
         return true;
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
         if (!warned)
-            qWarning("tapomat: this program has no QApplication (Qt Widgets), so the on-screen "
-                     "keyboard stays off");
+            qCWarning(lcInputContext,
+                      "tapomat: this program has no QApplication (Qt Widgets), so the on-screen "
+                      "keyboard stays off");
         warned = true;
         return false;
     }
@@ -254,16 +242,13 @@ bool TapomatInputContext::ensureKeyboard()
     keyboard->setScreenshotDirectory(settings.screenshotDir);
     // The slider counts transparency: 20 is opaque, 100 is opacity 0.2.
     keyboard->setOpacity(120 - settings.opacityPercent);
-    if (settings.keypadShown) {
-        keyboard->checkBoxShowNumPad->setChecked(true);
-        keyboard->frameNumPad->setVisible(true);
-    }
+    if (settings.keypadShown)
+        keyboard->setKeypadShown(true);
     keyboard->installEventFilter(this);
-    // A shown keyboard follows its field's screen when screens go, come or change.
-    for (QScreen *screen : QGuiApplication::screens())
-        watchScreen(screen);
-    connect(qApp, &QGuiApplication::screenAdded, this, &TapomatInputContext::watchScreen);
-    connect(qApp, &QGuiApplication::screenRemoved, this, &TapomatInputContext::screensChanged);
+    // A keyboard made again after the application deleted it gets a placer of its own.
+    delete placer.data();
+    placer = new TapomatPlacer(keyboard, this);
+    connect(placer, &TapomatPlacer::aboutToPlace, this, &TapomatInputContext::updatePlacer);
     connect(keyboard->btnCaps, &QAbstractButton::toggled, this,
             &QPlatformInputContext::emitLocaleChanged);
     keyboardAtExit = keyboard;
@@ -316,11 +301,8 @@ void TapomatInputContext::applyHints()
     const bool keypad = hints & keypadHints;
     if (keypad != keypadForced) {
         if (keypad)
-            keypadWasShown = keyboard->frameNumPad->isVisibleTo(keyboard);
-        const bool shown = keypad || keypadWasShown;
-        // The keyboard's own start state: the box ticked, whether the frame shows or not.
-        keyboard->checkBoxShowNumPad->setChecked(true);
-        keyboard->frameNumPad->setVisible(shown);
+            keypadWasShown = keyboard->keypadShown();
+        keyboard->setKeypadShown(keypad || keypadWasShown);
         keypadForced = keypad;
     }
 
@@ -339,62 +321,23 @@ void TapomatInputContext::applyHints()
     }
 }
 
-void TapomatInputContext::place(bool changed)
+void TapomatInputContext::updatePlacer()
 {
-    QWindow *window = QGuiApplication::focusWindow();
-    if (!keyboard || !field || !window)
+    if (!placer)
         return;
+    // The input item's place is given in the coordinates of the field's top-level window.
+    const auto *widget = qobject_cast<const QWidget *>(field.data());
+    QWindow *window = widget ? widget->window()->windowHandle() : QGuiApplication::focusWindow();
+    if (!field || !window) {
+        placer->clearField();
+        return;
+    }
     const QInputMethod *method = QGuiApplication::inputMethod();
     QRectF item = method->inputItemClipRectangle();
     if (item.isEmpty())
-        item = method->inputItemRectangle();
-    const QRect fieldRect(window->mapToGlobal(item.toRect().topLeft()), item.toRect().size());
-    const QRect cursor = method->cursorRectangle().toRect();
-    const QRect globalCursor
-        = QRect(window->mapToGlobal(cursor.topLeft()), cursor.size()) & fieldRect;
-    // A field on no screen (its screen went away) takes its window's, else the primary one.
-    QScreen *screen = QGuiApplication::screenAt(fieldRect.center());
-    if (!screen)
-        screen = window->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    // Before its first show the layout has not yet raised the keyboard to its minimum size.
-    const QSize size = keyboard->isVisible()
-        ? keyboard->size()
-        : keyboard->size().expandedTo(keyboard->minimumSizeHint());
-    const QRect frame = keyboard->frameGeometry();
-    const QRect shown(keyboard->geometry().topLeft(), size);
-    const QRect shownFrame(frame.topLeft(), size + frame.size() - keyboard->size());
-    const QRect available = screen->availableGeometry();
-    const QRect to = changed
-        ? placement.keyboardChanged(fieldId, fieldRect, globalCursor, shown, shownFrame, available)
-        : placement.place(fieldId, fieldRect, globalCursor, shown, shownFrame, available);
+        item = method->inputItemTransform().mapRect(method->inputItemRectangle());
+    placer->setField(fieldId, item.toRect(), method->cursorRectangle().toRect(), window);
     placedFor = fieldId;
-    // Only a window that moves for real: a user dragging the keyboard gets no move back.
-    if (to.topLeft() != frame.topLeft() || !keyboard->isVisible())
-        keyboard->move(to.topLeft());
-}
-
-void TapomatInputContext::watchScreen(QScreen *screen)
-{
-    connect(screen, &QScreen::geometryChanged, this, &TapomatInputContext::screensChanged);
-    connect(screen, &QScreen::availableGeometryChanged, this, &TapomatInputContext::screensChanged);
-}
-
-void TapomatInputContext::screensChanged()
-{
-    // Qt hands the windows of a screen that goes away to another only after it has said so.
-    if (screenCheckPending)
-        return;
-    screenCheckPending = true;
-    QTimer::singleShot(0, this, [this] {
-        screenCheckPending = false;
-        placement.screenChanged();
-        if (isInputPanelVisible())
-            place();
-    });
 }
 
 void TapomatInputContext::reportGeometry()

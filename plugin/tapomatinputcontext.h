@@ -4,18 +4,13 @@
 
 #include "pluginsettings.h"
 
-#include <tapomatplacement.h>
-
-#include <QPoint>
 #include <QPointer>
 #include <QRect>
-#include <QSize>
 #include <QTimer>
 #include <qpa/qplatforminputcontext.h>
 
-class QScreen;
-class QWindow;
 class Tapomat;
+class TapomatPlacer;
 
 // libTapomat's keyboard as the input panel of a Qt Widgets application: shown when Qt asks
 // for the panel, hidden when asked or when the focus moves to something that takes no text,
@@ -63,16 +58,14 @@ private:
     void setField(QObject *object);
     void checkField();
     void applyHints();
-    // Places the keyboard for the field: when it is shown for it, or (changed) after the
-    // keyboard's window moved, was resized or framed.
-    void place(bool changed = false);
-    void watchScreen(QScreen *screen);
-    void screensChanged();
+    // Tells the placer where the field and its cursor are now.
+    void updatePlacer();
     void reportGeometry();
 
     PluginSettings settings;
     QPointer<Tapomat> keyboard;
-    QPointer<QWindow> keyboardHandle;
+    // Places the keyboard off the field and keeps it placed.
+    QPointer<TapomatPlacer> placer;
     bool warned;
     QTimer pendingHide;
     // The field that lost the focus to another field, while it hears of that, and whether
@@ -93,12 +86,10 @@ private:
     bool keypadWasShown;
     bool capsForced;
     bool userCaps;
-    // Where the keyboard was placed for which field, and whether the user moved it since;
-    // fields are known by a number given to each new one.
-    TapomatPlacement placement;
+    // Fields are known to the placer by a number given to each new one; the field the
+    // keyboard was last placed for.
     quintptr fieldId;
     quintptr placedFor;
-    bool screenCheckPending;
     // What Qt was told last.
     bool reportedVisible;
     QRect reportedRect;

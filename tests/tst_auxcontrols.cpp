@@ -142,6 +142,8 @@ private slots:
     void keypadStartsHidden();
     void keypadFollowsCheckBox();
     void tickingTickedBoxChangesNothing();
+    void keypadShownByTheHost_data();
+    void keypadShownByTheHost();
 
     void screenshotWritesOnePng();
     void screenshotsNeverOverwrite();
@@ -285,6 +287,59 @@ void tst_AuxControls::tickingTickedBoxChangesNothing()
     keyboard->checkBoxShowNumPad->setChecked(true);
     QCOMPARE(changes.count(), 0);
     QVERIFY(keyboard->frameNumPad->isVisible());
+}
+
+void tst_AuxControls::keypadShownByTheHost_data()
+{
+    // Steps: show and hide are setKeypadShown(true/false), untick is the user's click on the
+    // box, tick the host's setChecked(true). After each step: the frame shown (1) or not, and
+    // the box ticked (1) or not.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("states");
+    QTest::newRow("shown from the start") << "show"
+                                          << "11";
+    QTest::newRow("shown, hidden") << "show hide"
+                                   << "11 00";
+    QTest::newRow("shown twice") << "show show"
+                                 << "11 11";
+    QTest::newRow("hidden from the start") << "hide"
+                                           << "00";
+    QTest::newRow("hidden, then ticked") << "hide tick"
+                                         << "00 11";
+    QTest::newRow("unticked by the user, shown again") << "show untick show"
+                                                       << "11 00 11";
+    QTest::newRow("unticked by the user, hidden") << "show untick hide"
+                                                  << "11 00 00";
+}
+
+// setKeypadShown() does what the box does and keeps the box in step with the frame.
+void tst_AuxControls::keypadShownByTheHost()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, states);
+    showKeyboard();
+    QVERIFY(!keyboard->keypadShown());
+    const QStringList list = steps.split(QLatin1Char(' '));
+    const QStringList expected = states.split(QLatin1Char(' '));
+    QCOMPARE(list.size(), expected.size());
+    for (int i = 0; i < list.size(); ++i) {
+        const QString &step = list.at(i);
+        if (step == QLatin1String("show"))
+            keyboard->setKeypadShown(true);
+        else if (step == QLatin1String("hide"))
+            keyboard->setKeypadShown(false);
+        else if (step == QLatin1String("untick"))
+            keyboard->checkBoxShowNumPad->click();
+        else
+            keyboard->checkBoxShowNumPad->setChecked(true);
+        const bool shown = expected.at(i).at(0) == QLatin1Char('1');
+        const QString where = QStringLiteral("after step %1 (%2)").arg(i + 1).arg(step);
+        QVERIFY2(keyboard->keypadShown() == shown, qPrintable(where));
+        QVERIFY2(keyboard->frameNumPad->isVisible() == shown, qPrintable(where));
+        QVERIFY2(key("btnNum5")->isVisible() == shown, qPrintable(where));
+        QVERIFY2(keyboard->checkBoxShowNumPad->isChecked() == (expected.at(i).at(1) == '1'),
+                 qPrintable(where));
+    }
 }
 
 void tst_AuxControls::screenshotWritesOnePng()

@@ -174,6 +174,8 @@ private slots:
     void wholeProcess();
     void settings_data();
     void settings();
+    void logging_data();
+    void logging();
 
 private:
     QTemporaryDir shots;
@@ -566,12 +568,16 @@ static Child runChild(const QString &mode, const QStringList &environment = QStr
         && !qEnvironmentVariableIsEmpty("TAPOMAT_TEST_EMULATOR")) \
         QSKIP(qPrintable(QStringLiteral("no child process under the emulator: ") + child.errors));
 
-static QStringList tapomatWarnings(const QString &errors)
+// The plugin's messages as Qt prints them, after the name of their category.
+static const QString category = QStringLiteral("tapomat.inputcontext: ");
+
+// The plugin's lines in the child's stderr, each without its category.
+static QStringList tapomatMessages(const QString &errors)
 {
     QStringList lines;
     for (const QString &line : errors.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("tapomat:")))
-            lines << line;
+        if (line.startsWith(category + QLatin1String("tapomat:")))
+            lines << line.mid(category.size());
     }
     return lines;
 }
@@ -594,7 +600,7 @@ void tst_InputContext::wholeProcess()
     QFETCH(int, warnings);
     START_CHILD(child, mode);
     QVERIFY2(child.status == 0, qPrintable(child.errors));
-    QCOMPARE(tapomatWarnings(child.errors).size(), warnings);
+    QCOMPARE(tapomatMessages(child.errors).size(), warnings);
     QVERIFY2(!child.errors.contains(QLatin1String("Sanitizer")), qPrintable(child.errors));
     if (mode != QLatin1String("gui"))
         QCOMPARE(child.output.trimmed(), QStringLiteral("typed ab"));
@@ -640,10 +646,57 @@ void tst_InputContext::settings()
     START_CHILD(child, QStringLiteral("settings"), environment);
     QVERIFY2(child.status == 0, qPrintable(child.errors));
     QCOMPARE(child.output.trimmed(), state);
-    const QStringList warnings = tapomatWarnings(child.errors);
+    const QStringList warnings = tapomatMessages(child.errors);
     QCOMPARE(warnings.size(), warning.isEmpty() ? 0 : 1);
     if (!warning.isEmpty())
         QVERIFY2(warnings.first().contains(warning), qPrintable(warnings.first()));
+}
+
+void tst_InputContext::logging_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QStringList>("lines");
+    const QString badOpacity = QStringLiteral("TAPOMAT_OPACITY=half");
+    const QString warning = QStringLiteral("tapomat: ignoring TAPOMAT_OPACITY=\"half\": not a "
+                                           "whole number from 20 to 100; keeping 100");
+    const QString loaded = QStringLiteral("tapomat: input context loaded");
+    const QString noApplication
+        = QStringLiteral("tapomat: this program has no QApplication (Qt Widgets), so the "
+                         "on-screen keyboard stays off");
+    const QString debugOn = QStringLiteral("QT_LOGGING_RULES=tapomat.inputcontext.debug=true");
+    QTest::newRow("a bad setting warns")
+        << "settings" << QStringList { badOpacity } << QStringList { warning };
+    QTest::newRow("its warnings off")
+        << "settings"
+        << QStringList { badOpacity, "QT_LOGGING_RULES=tapomat.inputcontext.warning=false" }
+        << QStringList();
+    QTest::newRow("every tapomat message off")
+        << "settings" << QStringList { badOpacity, "QT_LOGGING_RULES=tapomat.*=false" }
+        << QStringList();
+    QTest::newRow("another category off")
+        << "settings" << QStringList { badOpacity, "QT_LOGGING_RULES=qt.*=false" }
+        << QStringList { warning };
+    QTest::newRow("debug on: loaded")
+        << "settings" << QStringList { debugOn } << QStringList { loaded };
+    QTest::newRow("debug on: loaded, then the warning")
+        << "settings" << QStringList { badOpacity, debugOn } << QStringList { loaded, warning };
+    QTest::newRow("no QApplication") << "gui" << QStringList() << QStringList { noApplication };
+    QTest::newRow("no QApplication, warnings off")
+        << "gui" << QStringList { "QT_LOGGING_RULES=tapomat.inputcontext.warning=false" }
+        << QStringList();
+}
+
+// The plugin's messages go through its logging category, which QT_LOGGING_RULES silences or
+// enables; the texts stay as documented.
+void tst_InputContext::logging()
+{
+    QFETCH(QString, mode);
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, lines);
+    START_CHILD(child, mode, environment);
+    QVERIFY2(child.status == 0, qPrintable(child.errors));
+    QCOMPARE(tapomatMessages(child.errors), lines);
 }
 
 // The child processes: each shows the keyboard for a line edit and types "ab" into it, then

@@ -67,12 +67,10 @@ ScreenFit *fitOf(const Tapomat &keyboard)
 
 void setKeypad(Tapomat &keyboard, bool shown)
 {
-#ifdef TAPOMAT_DEMO_KEYBOARD
-    keyboard.checkBoxShowNumPad->setChecked(shown);
-#else
-    keyboard.frameNumPad->setVisible(shown);
-#endif
+    keyboard.setKeypadShown(shown);
+    QCOMPARE(keyboard.keypadShown(), shown);
     QCOMPARE(keyboard.frameNumPad->isVisibleTo(&keyboard), shown);
+    QCOMPARE(keyboard.checkBoxShowNumPad->isChecked(), shown);
 }
 
 // Puts the keyboard's frame at the top left corner of screen's free area, shown, and waits

@@ -73,7 +73,7 @@ void tst_Touch::init()
 {
     build();
     // Every key of both builds within reach: the library's keypad frame starts hidden.
-    keyboard->frameNumPad->show();
+    keyboard->setKeypadShown(true);
     QVERIFY(ready());
     showKeyboard();
     // Apart from the host, so that no finger aimed at the keyboard could land on it.

@@ -31,7 +31,7 @@ int main(int argc, char **argv)
 
     // The keyboard is a top-level tool window of its own; window only receives its keys.
     Tapomat keyboard(&window);
-    keyboard.frameNumPad->show(); // the keypad starts hidden; its form members are public
+    keyboard.setKeypadShown(true); // the keypad starts hidden
     keyboard.show();
 
     TapomatButtons buttons;

@@ -10,6 +10,7 @@
 #include "screenfit.h"
 #include "waylandparent.h"
 
+#include <QCheckBox>
 #include <QSignalMapper>
 #include <QToolButton>
 #include <QWidget>
@@ -110,6 +111,19 @@ void KeyboardCore::fitScreen(QWidget *keypad)
 ScreenFit *KeyboardCore::screenFit() const
 {
     return fit;
+}
+
+void KeyboardCore::setKeypadShown(QWidget *keyboard, QCheckBox *box, QWidget *keypad, bool shown)
+{
+    // A box already in that state sends nothing (the library's start state: ticked, with the
+    // frame hidden), so the frame is set here too; a host connected to the box may delete the
+    // keyboard meanwhile.
+    const QPointer<QWidget> alive(keyboard);
+    box->setChecked(shown);
+    if (!alive)
+        return;
+    keypad->setVisible(shown);
+    keyboard->update();
 }
 
 void KeyboardCore::tap(int index, QWidget *target, const QString &soundFile,

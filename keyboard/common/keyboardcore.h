@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+class QCheckBox;
 class QSignalMapper;
 class QToolButton;
 class QWidget;
@@ -60,6 +61,10 @@ public:
     void fitScreen(QWidget *keypad);
     // What keeps the keyboard on its screen; null before fitScreen().
     ScreenFit *screenFit() const;
+
+    // Shows or hides keypad, the frame that box ticks and unticks, as the box does, and leaves
+    // the box in step: ticked while the frame shows. The fit follows the frame.
+    static void setKeypadShown(QWidget *keyboard, QCheckBox *box, QWidget *keypad, bool shown);
 
     // The tap on keys()[index]: the click of soundFile, then the key's presses and releases
     // for target, or while the keys follow the focus for the window that has or last had it

@@ -68,7 +68,7 @@ int main(int argc, char **argv)
 
     Tapomat keyboard(&window);
     if (app.arguments().contains(QLatin1String("--keypad")))
-        keyboard.frameNumPad->show();
+        keyboard.setKeypadShown(true);
     TapomatAutoShow autoShow(&keyboard, &window);
 
     QTextStream out(stdout);

@@ -33,8 +33,10 @@ default_border none
 default_floating_border none
 CONFIG
     export XDG_RUNTIME_DIR=$own/runtime HOME=$own/home
+    # Not through as_user: a function run in the background is a subshell of its own, and its
+    # PID would be stopped at exit while sway went on.
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-        as_user sway -c "$own/config" >"$work/sway.log" 2>&1 &
+        "${sway_user[@]}" sway -c "$own/config" >"$work/sway.log" 2>&1 &
     pids+=($!)
     local socket
     for _ in $(seq 100); do
@@ -87,7 +89,7 @@ walk(json.load(sys.stdin))'
 start_pointer() {
     local fifo=$work/pointer
     mkfifo "$fifo.in" "$fifo.out"
-    as_user python3 "$(dirname "${BASH_SOURCE[0]}")/waylandpointer.py" \
+    "${sway_user[@]}" python3 "$(dirname "${BASH_SOURCE[0]}")/waylandpointer.py" \
         "$(as_user swaymsg -t get_outputs | python3 -c 'import json, sys
 o = json.load(sys.stdin)[0]["rect"]
 print("%dx%d" % (o["width"], o["height"]))')" <"$fifo.in" >"$fifo.out" 2>"$work/pointer.log" &

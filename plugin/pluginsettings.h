@@ -3,6 +3,7 @@
 #define PLUGINSETTINGS_H
 
 #include <QString>
+#include <QStringList>
 
 // What the environment may set of the keyboard that the input context shows. Each variable is
 // checked once; a bad value is reported with one warning and its default is kept.
@@ -12,6 +13,10 @@
 //   TAPOMAT_OPACITY         opacity in percent, 20 to 100; default: 100 (opaque)
 //   TAPOMAT_KEYPAD          1 or 0 (also on/off, yes/no, true/false): keypad shown at the
 //                           start; default: 0
+//   TAPOMAT_LAYOUTS         comma-separated XKB layout names the layout key steps through (see
+//                           Tapomat::setLayouts); default: us,ru
+//   TAPOMAT_ALTERNATES      1 or 0, as TAPOMAT_KEYPAD: a long press offers a key's AltGr
+//                           characters; default: 0
 class PluginSettings
 {
 public:
@@ -22,6 +27,8 @@ public:
     QString screenshotDir = QStringLiteral("/mnt/sd");
     int opacityPercent = 100;
     bool keypadShown = false;
+    QStringList layouts = { QStringLiteral("us"), QStringLiteral("ru") };
+    bool alternates = false;
 };
 
 #endif // PLUGINSETTINGS_H

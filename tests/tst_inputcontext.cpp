@@ -174,6 +174,8 @@ private slots:
     void wholeProcess();
     void settings_data();
     void settings();
+    void layoutSettings_data();
+    void layoutSettings();
 
 private:
     QTemporaryDir shots;
@@ -646,6 +648,54 @@ void tst_InputContext::settings()
         QVERIFY2(warnings.first().contains(warning), qPrintable(warnings.first()));
 }
 
+void tst_InputContext::layoutSettings_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    // The layout key, btnZ and the locale, whether btnQ repeats, before and after a tap on the
+    // layout key; and how often Qt heard of a new locale.
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("warning");
+    const QString defaults = QStringLiteral(u"RU z en_US repeat | RU я ru_RU repeat changed=1");
+    QTest::newRow("defaults") << QStringList() << defaults << QString();
+    QTest::newRow("german, french")
+        << QStringList { "TAPOMAT_LAYOUTS=de,fr" }
+        << QStringLiteral("DE y de_DE repeat | FR w fr_FR repeat changed=1") << QString();
+    QTest::newRow("blanks around the names")
+        << QStringList { "TAPOMAT_LAYOUTS= ua , us" }
+        << QStringLiteral(u"UA я uk_UA repeat | US z en_US repeat changed=1") << QString();
+    QTest::newRow("alternates") << QStringList { "TAPOMAT_LAYOUTS=de,us", "TAPOMAT_ALTERNATES=1" }
+                                << QStringLiteral("DE y de_DE hold | US z en_US repeat changed=1")
+                                << QString();
+    QTest::newRow("alternates off")
+        << QStringList { "TAPOMAT_LAYOUTS=de,us", "TAPOMAT_ALTERNATES=no" }
+        << QStringLiteral("DE y de_DE repeat | US z en_US repeat "
+                          "changed=1")
+        << QString();
+    QTest::newRow("alternates neither")
+        << QStringList { "TAPOMAT_ALTERNATES=sometimes" } << defaults << "TAPOMAT_ALTERNATES";
+    QTest::newRow("unknown layout")
+        << QStringList { "TAPOMAT_LAYOUTS=de,xx" } << defaults << "TAPOMAT_LAYOUTS=\"de,xx\"";
+    QTest::newRow("empty") << QStringList { "TAPOMAT_LAYOUTS=" } << defaults << "TAPOMAT_LAYOUTS";
+    QTest::newRow("a name twice") << QStringList { "TAPOMAT_LAYOUTS=de,de" } << defaults
+                                  << "TAPOMAT_LAYOUTS";
+}
+
+// TAPOMAT_LAYOUTS and TAPOMAT_ALTERNATES: the layouts, the locale that follows them, the long
+// press; a bad value gets one warning that names it, and the default stays.
+void tst_InputContext::layoutSettings()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QString, state);
+    QFETCH(QString, warning);
+    START_CHILD(child, QStringLiteral("layouts"), environment);
+    QVERIFY2(child.status == 0, qPrintable(child.errors));
+    QCOMPARE(child.output.trimmed(), state);
+    const QStringList warnings = tapomatWarnings(child.errors);
+    QCOMPARE(warnings.size(), warning.isEmpty() ? 0 : 1);
+    if (!warning.isEmpty())
+        QVERIFY2(warnings.first().contains(warning), qPrintable(warnings.first()));
+}
+
 // The child processes: each shows the keyboard for a line edit and types "ab" into it, then
 // ends as its mode says.
 static int child(int argc, char **argv, const QByteArray &mode)
@@ -663,6 +713,21 @@ static int child(int argc, char **argv, const QByteArray &mode)
     Window window { field };
     if (!window.ready() || !clickInto(field) || !keyboardShown())
         return 2;
+    if (mode == "layouts") {
+        QLocale::setDefault(QLocale::c());
+        QSignalSpy changed(QGuiApplication::inputMethod(), &QInputMethod::localeChanged);
+        const auto state = [] {
+            return QStringLiteral("%1 %2 %3 %4")
+                .arg(key("btnCaps")->text().trimmed(), key("btnZ")->text(),
+                     QGuiApplication::inputMethod()->locale().name(),
+                     key("btnQ")->autoRepeat() ? QStringLiteral("repeat") : QStringLiteral("hold"));
+        };
+        const QString before = state();
+        tap("btnCaps");
+        std::printf("%s | %s changed=%d\n", qPrintable(before), qPrintable(state()),
+                    int(changed.count()));
+        return 0;
+    }
     if (mode == "settings") {
         std::printf("opacity=%.2f keypad=%d\n", keyboard()->windowOpacity(),
                     int(keypad()->isVisible()));

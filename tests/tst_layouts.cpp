@@ -567,7 +567,12 @@ void tst_Layouts::alternates()
     const QString chosen = QStringLiteral("alternate%1").arg(cell);
     if (how == QLatin1String("slide")) {
         if (mouse) {
-            QTest::mouseMove(held, held->mapFromGlobal(centre(chosen)));
+            // The held key has the pointer's moves, wherever it goes (QTest's mouseMove moves
+            // only the cursor on Qt 5).
+            const QPoint to = held->mapFromGlobal(centre(chosen));
+            QMouseEvent move(QEvent::MouseMove, to, held->mapToGlobal(to), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(held, &move);
             QVERIFY(this->key(chosen)->isDown());
             QTest::mouseRelease(held, Qt::LeftButton, Qt::NoModifier,
                                 held->mapFromGlobal(centre(chosen)));

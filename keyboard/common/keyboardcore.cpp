@@ -12,7 +12,6 @@
 #include "labelsets.h"
 #include "screenfit.h"
 
-#include <QSet>
 #include <QSignalBlocker>
 #include <QSignalMapper>
 #include <QToolButton>
@@ -151,6 +150,10 @@ void KeyboardCore::tap(int index, QWidget *target, const QString &soundFile,
 
 bool KeyboardCore::typing(QAbstractButton *key, KeyTap::Latches latches, KeyTap::Strokes *strokes)
 {
+    // The built-in layouts' keys type their labels, as the key table has it.
+    if (!labelSets->layouts().at(labelSets->current()).xkb && !composer->pending()
+        && (!alternates || alternates->numberOf(key) < 0))
+        return false;
     const QString name = key->accessibleName();
     bool ok = false;
     const int code = name.toInt(&ok, 16);
@@ -221,14 +224,12 @@ QString KeyboardCore::checkLayouts(const QStringList &names)
 {
     if (names.isEmpty())
         return QStringLiteral("no layout given");
-    QSet<QString> seen;
-    for (const QString &name : names) {
+    for (int i = 0; i < names.size(); ++i) {
         QString why;
-        if (!LabelSets::find(name, nullptr, &why))
+        if (!LabelSets::find(names.at(i), nullptr, &why))
             return why;
-        if (seen.contains(name))
-            return QStringLiteral("\"%1\" is given twice").arg(name);
-        seen.insert(name);
+        if (names.indexOf(names.at(i)) < i)
+            return QStringLiteral("\"%1\" is given twice").arg(names.at(i));
     }
     return QString();
 }

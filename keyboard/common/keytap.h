@@ -68,4 +68,6 @@ namespace KeyTap {
 
 } // namespace TapomatInternal
 
+Q_DECLARE_TYPEINFO(TapomatInternal::KeyTap::Stroke, Q_MOVABLE_TYPE);
+
 #endif // KEYTAP_H

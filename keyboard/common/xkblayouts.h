@@ -72,4 +72,6 @@ public:
 
 } // namespace TapomatInternal
 
+Q_DECLARE_TYPEINFO(TapomatInternal::XkbLayouts::Symbol, Q_MOVABLE_TYPE);
+
 #endif // XKBLAYOUTS_H

@@ -632,20 +632,26 @@ void tst_InputContext::settings_data()
         << QStringList { "TAPOMAT_SCREENSHOT_DIR=" } << defaults << QString();
 }
 
-// Each setting from the environment, good or bad: a bad one gets one warning that names it,
-// and its default stays.
-void tst_InputContext::settings()
+// A child of mode in environment prints state, and warns once, naming warning, or not at all.
+static void checkSettings(const QString &mode)
 {
     QFETCH(QStringList, environment);
     QFETCH(QString, state);
     QFETCH(QString, warning);
-    START_CHILD(child, QStringLiteral("settings"), environment);
+    START_CHILD(child, mode, environment);
     QVERIFY2(child.status == 0, qPrintable(child.errors));
     QCOMPARE(child.output.trimmed(), state);
     const QStringList warnings = tapomatWarnings(child.errors);
     QCOMPARE(warnings.size(), warning.isEmpty() ? 0 : 1);
     if (!warning.isEmpty())
         QVERIFY2(warnings.first().contains(warning), qPrintable(warnings.first()));
+}
+
+// Each setting from the environment, good or bad: a bad one gets one warning that names it,
+// and its default stays.
+void tst_InputContext::settings()
+{
+    checkSettings(QStringLiteral("settings"));
 }
 
 void tst_InputContext::layoutSettings_data()
@@ -684,16 +690,7 @@ void tst_InputContext::layoutSettings_data()
 // press; a bad value gets one warning that names it, and the default stays.
 void tst_InputContext::layoutSettings()
 {
-    QFETCH(QStringList, environment);
-    QFETCH(QString, state);
-    QFETCH(QString, warning);
-    START_CHILD(child, QStringLiteral("layouts"), environment);
-    QVERIFY2(child.status == 0, qPrintable(child.errors));
-    QCOMPARE(child.output.trimmed(), state);
-    const QStringList warnings = tapomatWarnings(child.errors);
-    QCOMPARE(warnings.size(), warning.isEmpty() ? 0 : 1);
-    if (!warning.isEmpty())
-        QVERIFY2(warnings.first().contains(warning), qPrintable(warnings.first()));
+    checkSettings(QStringLiteral("layouts"));
 }
 
 // The child processes: each shows the keyboard for a line edit and types "ab" into it, then

@@ -248,8 +248,6 @@ void KeyboardCore::setLayouts(const QStringList &names)
     labelSets->setLayouts(found);
     if (alternates)
         alternates->layoutChanged();
-    if (fit)
-        fit->refit();
 }
 
 QStringList KeyboardCore::layouts() const

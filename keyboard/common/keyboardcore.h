@@ -82,8 +82,8 @@ public:
     // same name twice, or no name at all; empty when it takes them.
     static QString checkLayouts(const QStringList &names);
     // The keys carry the layouts called names from now on, which checkLayouts() must take, the
-    // first one current; they are fitted for every one, the keyboard to its screen. The labels
-    // are the caller's to set.
+    // first one current; they are fitted for every one. The labels, and fitting the keyboard
+    // to its screen again, are the caller's.
     void setLayouts(const QStringList &names);
     QStringList layouts() const;
     // The current layout's name, and its index in layouts().

@@ -412,31 +412,23 @@ void LabelSets::fitKeySizes()
         latin = latin || (!layout.xkb && !layout.russian);
         russian = russian || layout.russian;
     }
+    // The built-in variants a group's keys can show, from..to, and what the XKB layouts give.
+    Texts texts;
+    const auto fitGroup = [&](const QVector<QPointer<QToolButton>> &keys, const QString *table,
+                              int variants, const QVector<int> &positions, int from, int to) {
+        for (int i = 0; i < keys.size(); ++i) {
+            texts.clear();
+            for (int variant = from; (latin || russian) && variant < to; ++variant)
+                texts.append(&table[i * variants + variant]);
+            addXkbLabels(texts, layoutList, positions.at(i));
+            fitLabels(keys.at(i), texts);
+        }
+    };
     const int from = latin ? 0 : 2;
     const int to = russian ? 4 : 2;
-    const bool builtIn = latin || russian;
-    Texts texts;
-    for (int i = 0; i < letterCount; ++i) {
-        texts.clear();
-        for (int variant = from; builtIn && variant < to; ++variant)
-            texts.append(&labels().letter[i][variant]);
-        addXkbLabels(texts, layoutList, letterPositions.at(i));
-        fitLabels(letters.at(i), texts);
-    }
-    for (int i = 0; i < dualCount; ++i) {
-        texts.clear();
-        for (int variant = from; builtIn && variant < to; ++variant)
-            texts.append(&labels().dual[i][variant]);
-        addXkbLabels(texts, layoutList, dualPositions.at(i));
-        fitLabels(duals.at(i), texts);
-    }
-    for (int i = 0; i < symbolCount; ++i) {
-        texts.clear();
-        for (int variant = 0; builtIn && variant < 2; ++variant)
-            texts.append(&labels().symbol[i][variant]);
-        addXkbLabels(texts, layoutList, symbolPositions.at(i));
-        fitLabels(symbols.at(i), texts);
-    }
+    fitGroup(letters, &labels().letter[0][0], 4, letterPositions, from, to);
+    fitGroup(duals, &labels().dual[0][0], 4, dualPositions, from, to);
+    fitGroup(symbols, &labels().symbol[0][0], 2, symbolPositions, 0, 2);
     if (layoutKey && !layoutKeyLabels.isEmpty()) {
         texts.clear();
         for (const QString &label : qAsConst(layoutKeyLabels))

@@ -92,10 +92,17 @@ void tapShiftLetter(benchmark::State &state, Receiver receiver)
 }
 
 #ifdef TAPOMAT_BENCH_RUSSIAN
-// Each tap switches the layout, Latin to Russian and back.
-void tapLayoutSwitch(benchmark::State &state, Receiver receiver)
+// Four layouts, three of them from the machine's XKB data.
+const QStringList fourLayouts { QStringLiteral("us"), QStringLiteral("de"), QStringLiteral("fr"),
+                                QStringLiteral("ua") };
+
+// Each tap switches the layout, Latin to Russian and back; with layouts, through that list.
+void tapLayoutSwitch(benchmark::State &state, Receiver receiver,
+                     const QStringList &layouts = QStringList())
 {
     Setup setup(receiver);
+    if (!layouts.isEmpty())
+        setup.keyboard->setLayouts(layouts);
     QToolButton *key = setup.keyboard->btnCaps;
     taps(state, setup, [key] { key->click(); });
 }
@@ -429,6 +436,10 @@ bool registerAll()
         manual(RegisterBenchmark(figure("tap/ru").append(suffix).c_str(),
                                  [receiver](benchmark::State &s) { tapLayoutSwitch(s, receiver); }),
                benchmark::kMicrosecond);
+        manual(RegisterBenchmark(
+                   figure("tap/layouts4").append(suffix).c_str(),
+                   [receiver](benchmark::State &s) { tapLayoutSwitch(s, receiver, fourLayouts); }),
+               benchmark::kMicrosecond);
 #endif
         manual(RegisterBenchmark(figure("tap/repeat").append(suffix).c_str(),
                                  [receiver](benchmark::State &s) { tapRepeat(s, receiver); }),
@@ -470,6 +481,18 @@ int main(int argc, char **argv)
         [](const QString &name) -> Bench::Factory {
             if (const Floor::Variant *floor = Floor::variantNamed(build, name))
                 return [floor] { return Floor::build(*floor); };
+#ifdef TAPOMAT_BENCH_RUSSIAN
+            // The first keyboard of a process with four layouts, each read then.
+            if (name == QLatin1String(TAPOMAT_BENCH_NAME "+4layouts")) {
+                return [] {
+                    if (!coldTarget)
+                        coldTarget = new QWidget();
+                    auto *keyboard = new Tapomat(coldTarget);
+                    keyboard->setLayouts(fourLayouts);
+                    return static_cast<QWidget *>(keyboard);
+                };
+            }
+#endif
             if (name != QLatin1String(TAPOMAT_BENCH_NAME))
                 return nullptr;
             return [] {

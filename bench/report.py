@@ -156,6 +156,8 @@ def main():
         values.update(cold(exe, name, args.cold_runs, args.out))
         values.update(cold(exe, "floor_" + name, args.cold_runs, args.out))
         values.update(cold(exe, f"floor_{name}+form", args.cold_runs, args.out))
+        if name == "library":
+            values.update(cold(exe, "library+4layouts", args.cold_runs, args.out))
     # Other work on the machine only ever adds time: of several runs, the fastest median counts.
     for run in range(args.runs):
         for _, exe in builds:
@@ -188,6 +190,8 @@ def main():
             f"floor_{b}/construct/cold", 1.15)
         row(f"{b}: construct + show + first paint, warm", f"{b}/construct/warm",
             f"floor_{b}/construct/warm", 1.25)
+    row("library, layouts us de fr ua: construct + show + first paint, cold",
+        "library+4layouts/construct/cold", "library/construct/cold")
     for b in [b for b, _ in builds]:
         # Where the construction time goes: the plain floor given the form's key properties.
         row(f"  floor_{b} + all the form's key properties, cold", f"floor_{b}+form/construct/cold",
@@ -210,6 +214,9 @@ def main():
         for r in ("sink", "lineedit"):
             row(f"{b}: ' RU ' -> {r} (floor: Caps Lock key)", f"{b}/tap/ru/{r}",
                 f"floor_{b}/tap/capslock/{r}")
+        for r in ("sink", "lineedit"):
+            row(f"{b}: layout key, us de fr ua -> {r} (floor: ' RU ')", f"{b}/tap/layouts4/{r}",
+                f"{b}/tap/ru/{r}")
         for r in ("sink", "lineedit"):
             row(f"{b}: auto-repeat cycle 'a' -> {r}", f"{b}/tap/repeat/{r}",
                 f"floor_{b}/tap/repeat/{r}")

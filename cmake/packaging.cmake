@@ -87,6 +87,9 @@ endif()
 set(CPACK_DEBIAN_PLUGIN_PACKAGE_DEPENDS
     "${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME} (= ${_tapomat_deb_version}), ${_tapomat_qt_abi}")
 
+# The keyboard layouts other than the two built in, and the compose table for their dead keys.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "xkb-data, libx11-data")
+
 # dpkg-shlibdeps reads the real, versioned dependencies off the binaries; without it
 # (no dpkg-dev) the Qt packages are named by hand.
 find_program(TAPOMAT_DPKG_SHLIBDEPS dpkg-shlibdeps)
@@ -96,7 +99,7 @@ if(TAPOMAT_DPKG_SHLIBDEPS)
     # The plugin links libTapomat of this very build, which libtapomat1 brings.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/keyboard)
 else()
-    set(_tapomat_runtime_depends "${_tapomat_qt_runtime}")
+    set(_tapomat_runtime_depends "${_tapomat_qt_runtime}, libxkbcommon0")
     if(TAPOMAT_SOUND)
         string(APPEND _tapomat_runtime_depends ", ${_tapomat_qt_multimedia}")
     endif()

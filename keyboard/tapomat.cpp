@@ -8,11 +8,30 @@
 #include "screenshotfile.h"
 
 #include <QFontDialog>
+#include <QSignalBlocker>
 #include <QSignalMapper>
 #include <QTime>
 #include <QToolButton>
 
 using namespace TapomatInternal;
+
+// The layouts that the key table's own labels are written for; with any other list the keys
+// follow the current layout's table.
+static bool defaultLayouts(const KeyboardCore &core)
+{
+    static const QStringList usAndRussian { QStringLiteral("us"), QStringLiteral("ru") };
+    return core.layouts() == usAndRussian;
+}
+
+// What btnCaps shows for the layouts of a list other than the default one.
+static QStringList layoutKeyLabels(const KeyboardCore &core)
+{
+    QStringList labels;
+    for (const QString &name : core.layouts())
+        labels << QLatin1Char(' ') + name.left(name.indexOf(QLatin1Char('('))).toUpper()
+                + QLatin1Char(' ');
+    return labels;
+}
 
 // The character keys, in the order the font chooser gives them their font.
 static QToolButton *Ui_Tapomat::*const fontKeys[] = {
@@ -102,6 +121,10 @@ bool Tapomat::followsFocus() const
 void Tapomat::setCapsLock(bool on)
 {
     capsOn = on;
+    if (!defaultLayouts(*core)) {
+        core->labels().show(shiftOn, capsOn);
+        return;
+    }
     // The letters show upper case when exactly one of caps lock and Shift is on.
     changeTextCaps(capsOn != shiftOn, rusOn);
 }
@@ -116,6 +139,61 @@ bool Tapomat::russianLayout() const
     return rusOn;
 }
 
+void Tapomat::setLayouts(const QStringList &layouts)
+{
+    const QString why = checkLayouts(layouts);
+    if (!why.isEmpty()) {
+        qWarning("Tapomat::setLayouts: refusing \"%s\": %s; keeping \"%s\"",
+                 qPrintable(layouts.join(QLatin1Char(','))), qPrintable(why),
+                 qPrintable(this->layouts().join(QLatin1Char(','))));
+        return;
+    }
+    if (layouts == this->layouts())
+        return;
+    core->setLayouts(layouts);
+    rusOn = core->currentLayout() == QLatin1String("ru");
+    {
+        const QSignalBlocker quiet(btnCaps);
+        btnCaps->setChecked(false);
+    }
+    if (defaultLayouts(*core)) {
+        core->labels().setLayoutKeyLabels(btnCaps, QStringList());
+        btnCaps->setText(QStringLiteral(" RU "));
+    } else {
+        const QStringList labels = layoutKeyLabels(*core);
+        btnCaps->setText(labels.first());
+        core->labels().setLayoutKeyLabels(btnCaps, labels);
+    }
+    core->labels().show(shiftOn, capsOn);
+    if (ScreenFit *fit = core->screenFit())
+        fit->refit();
+}
+
+QStringList Tapomat::layouts() const
+{
+    return core->layouts();
+}
+
+QString Tapomat::currentLayout() const
+{
+    return core->currentLayout();
+}
+
+QString Tapomat::checkLayouts(const QStringList &layouts)
+{
+    return KeyboardCore::checkLayouts(layouts);
+}
+
+void Tapomat::setAlternatesEnabled(bool on)
+{
+    core->setAlternatesEnabled(on);
+}
+
+bool Tapomat::alternatesEnabled() const
+{
+    return core->alternatesEnabled();
+}
+
 void Tapomat::on_btn_clicked(int btn)
 {
     core->tap(btn, targetWidget, soundFile, { ctrlOn, shiftOn, altOn, insertOn });
@@ -124,16 +202,30 @@ void Tapomat::on_btn_clicked(int btn)
 void Tapomat::on_btnCaps_toggled(bool checked)
 {
     Q_UNUSED(checked);
-    rusOn = !rusOn;
-    changeTextCaps(shiftOn, rusOn);
+    core->nextLayout();
+    if (defaultLayouts(*core)) {
+        rusOn = !rusOn;
+        changeTextCaps(shiftOn, rusOn);
+        capsOn = shiftOn;
+        return;
+    }
+    rusOn = core->currentLayout() == QLatin1String("ru");
     capsOn = shiftOn;
+    core->labels().show(shiftOn, capsOn);
+    btnCaps->setText(layoutKeyLabels(*core).at(core->currentLayoutIndex()));
+    // Pressed while the layout is not the first; Qt's own toggle may have gone the other way.
+    const bool pressed = core->currentLayoutIndex() != 0;
+    if (btnCaps->isChecked() != pressed) {
+        const QSignalBlocker quiet(btnCaps);
+        btnCaps->setChecked(pressed);
+    }
 }
 
 void Tapomat::on_btnShiftLeft_toggled(bool checked)
 {
     shiftOn = checked;
     changeTextShift(checked);
-    if (!capsOn)
+    if (!capsOn && defaultLayouts(*core))
         changeTextCaps(checked, rusOn);
 }
 
@@ -175,7 +267,7 @@ void Tapomat::on_btnXTKU_clicked()
         if (left.contains(this->*key))
             (this->*key)->setFont(chosen);
     }
-    core->labels().fitKeySizes(true);
+    core->labels().fitKeySizes();
     core->screenFit()->refit();
 }
 
@@ -207,6 +299,10 @@ void Tapomat::on_sliderOpacity_valueChanged(int value)
 
 void Tapomat::changeTextShift(bool isShift)
 {
+    if (!defaultLayouts(*core)) {
+        core->labels().show(isShift, capsOn);
+        return;
+    }
     changeTextCaps(!isShift, rusOn);
     core->labels().setSymbols(isShift);
     if (!rusOn)
@@ -215,6 +311,11 @@ void Tapomat::changeTextShift(bool isShift)
 
 void Tapomat::changeTextCaps(bool isCaps, bool isRus)
 {
+    if (!defaultLayouts(*core)) {
+        // isCaps asks for capitals: caps lock is what gives them under the Shift state shown.
+        core->labels().show(shiftOn, isCaps != shiftOn);
+        return;
+    }
     core->labels().setLetters(isRus, isCaps);
     if (isRus)
         core->labels().setDualLetters(isCaps);

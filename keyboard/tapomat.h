@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QSignalMapper;
@@ -73,6 +74,26 @@ public:
     void setKeypadShown(bool shown);
     // Whether the keypad frame is shown (while the keyboard is).
     bool keypadShown() const;
+
+    // The layouts that btnCaps steps through, in order, wrapping: XKB layout names with an
+    // optional variant ("us", "de", "fr", "ua", "de(nodeadkeys)"), read from the machine's XKB
+    // data once per process; "us" and "ru" are the built-in Latin and Russian labels. The first
+    // becomes current, caps lock and a latched Shift stay. A list checkLayouts() refuses is
+    // refused with one warning, and the previous list stays. Default: {"us", "ru"}, where btnCaps
+    // shows " RU " and is pressed in the Russian layout; with any other list it shows the current
+    // layout's name (" DE ") and is pressed while that is not the first.
+    void setLayouts(const QStringList &layouts);
+    QStringList layouts() const;
+    // The current layout's name, as given to setLayouts().
+    QString currentLayout() const;
+    // Why setLayouts() would refuse layouts (an empty list, a name given twice, one that is no
+    // XKB layout name or that the machine's XKB data lacks); empty when it would take them.
+    static QString checkLayouts(const QStringList &layouts);
+
+    // Whether a long press on a character key opens a row of its AltGr characters in the
+    // current layout, to tap or slide onto; such keys then no longer repeat. Off by default.
+    void setAlternatesEnabled(bool on);
+    bool alternatesEnabled() const;
 
 private slots:
     void on_btn_clicked(int btn);

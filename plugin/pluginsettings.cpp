@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "pluginsettings.h"
 
+#include <tapomat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -12,6 +14,23 @@ static void reject(const char *name, const QString &value, const char *why, cons
 {
     qCWarning(lcInputContext, "tapomat: ignoring %s=\"%s\": %s; keeping %s", name,
               qPrintable(value), why, kept);
+}
+
+// A switch: 1 or 0, on or off, yes or no, true or false; a bad value keeps value as it is.
+static void readSwitch(const char *name, bool *value, const char *kept)
+{
+    const QString text = qEnvironmentVariable(name);
+    const QString word = text.trimmed().toLower();
+    static const QStringList on = { QStringLiteral("1"), QStringLiteral("on"),
+                                    QStringLiteral("yes"), QStringLiteral("true") };
+    static const QStringList off = { QStringLiteral("0"), QStringLiteral("off"),
+                                     QStringLiteral("no"), QStringLiteral("false") };
+    if (on.contains(word))
+        *value = true;
+    else if (off.contains(word))
+        *value = false;
+    else
+        reject(name, text, "not 1 or 0", kept);
 }
 
 PluginSettings PluginSettings::fromEnvironment()
@@ -54,17 +73,22 @@ PluginSettings PluginSettings::fromEnvironment()
             settings.opacityPercent = percent;
     }
 
-    if (qEnvironmentVariableIsSet("TAPOMAT_KEYPAD")) {
-        const QString value = qEnvironmentVariable("TAPOMAT_KEYPAD");
-        const QString word = value.trimmed().toLower();
-        static const QStringList on = { QStringLiteral("1"), QStringLiteral("on"),
-                                        QStringLiteral("yes"), QStringLiteral("true") };
-        static const QStringList off = { QStringLiteral("0"), QStringLiteral("off"),
-                                         QStringLiteral("no"), QStringLiteral("false") };
-        if (on.contains(word))
-            settings.keypadShown = true;
-        else if (!off.contains(word))
-            reject("TAPOMAT_KEYPAD", value, "not 1 or 0", "the keypad hidden");
+    if (qEnvironmentVariableIsSet("TAPOMAT_KEYPAD"))
+        readSwitch("TAPOMAT_KEYPAD", &settings.keypadShown, "the keypad hidden");
+
+    if (qEnvironmentVariableIsSet("TAPOMAT_LAYOUTS")) {
+        const QString value = qEnvironmentVariable("TAPOMAT_LAYOUTS");
+        QStringList layouts = value.split(QLatin1Char(','));
+        for (QString &layout : layouts)
+            layout = layout.trimmed();
+        const QString why = Tapomat::checkLayouts(layouts);
+        if (!why.isEmpty())
+            reject("TAPOMAT_LAYOUTS", value, qPrintable(why), "us,ru");
+        else
+            settings.layouts = layouts;
     }
+
+    if (qEnvironmentVariableIsSet("TAPOMAT_ALTERNATES"))
+        readSwitch("TAPOMAT_ALTERNATES", &settings.alternates, "no alternates");
     return settings;
 }

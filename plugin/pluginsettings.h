@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
 
 // The plugin's log, tapomat.inputcontext: its settings' warnings and its own messages, which
 // QT_LOGGING_RULES silences or enables ("tapomat.inputcontext.warning=false",
@@ -18,6 +19,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcInputContext)
 //   TAPOMAT_OPACITY         opacity in percent, 20 to 100; default: 100 (opaque)
 //   TAPOMAT_KEYPAD          1 or 0 (also on/off, yes/no, true/false): keypad shown at the
 //                           start; default: 0
+//   TAPOMAT_LAYOUTS         comma-separated XKB layout names the layout key steps through (see
+//                           Tapomat::setLayouts); default: us,ru
+//   TAPOMAT_ALTERNATES      1 or 0, as TAPOMAT_KEYPAD: a long press offers a key's AltGr
+//                           characters; default: 0
 class PluginSettings
 {
 public:
@@ -28,6 +33,8 @@ public:
     QString screenshotDir = QStringLiteral("/mnt/sd");
     int opacityPercent = 100;
     bool keypadShown = false;
+    QStringList layouts = { QStringLiteral("us"), QStringLiteral("ru") };
+    bool alternates = false;
 };
 
 #endif // PLUGINSETTINGS_H

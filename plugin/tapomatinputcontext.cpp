@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tapomatinputcontext.h"
 
+#include "layoutlocale.h"
+
 #include <tapomat.h>
 #include <tapomatautoshow.h>
 #include <tapomatplacer.h>
@@ -124,12 +126,7 @@ QRectF TapomatInputContext::keyboardRect() const
 
 QLocale TapomatInputContext::locale() const
 {
-    if (keyboard && keyboard->russianLayout())
-        return QLocale(QLocale::Russian, QLocale::Russia);
-    const QLocale application;
-    if (application.language() != QLocale::C && application.script() == QLocale::LatinScript)
-        return application;
-    return QLocale(QLocale::English, QLocale::UnitedStates);
+    return layoutLocale(keyboard ? keyboard->currentLayout() : QStringLiteral("us"));
 }
 
 void TapomatInputContext::setFocusObject(QObject *object)
@@ -240,6 +237,8 @@ bool TapomatInputContext::ensureKeyboard()
     if (!settings.soundFile.isEmpty())
         keyboard->setSoundEnabled(settings.soundFile);
     keyboard->setScreenshotDirectory(settings.screenshotDir);
+    keyboard->setLayouts(settings.layouts);
+    keyboard->setAlternatesEnabled(settings.alternates);
     // The slider counts transparency: 20 is opaque, 100 is opacity 0.2.
     keyboard->setOpacity(120 - settings.opacityPercent);
     if (settings.keypadShown)

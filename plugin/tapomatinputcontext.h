@@ -39,8 +39,9 @@ public:
     bool isInputPanelVisible() const override;
     // The keyboard's frame in screen coordinates while it is shown; empty otherwise.
     QRectF keyboardRect() const override;
-    // ru_RU in the Russian layout; in the Latin one the application's locale when that is
-    // written in Latin script, else en_US.
+    // The current layout's (see layoutLocale()): ru_RU in the Russian layout, de_DE in the
+    // German one; in the Latin one the application's locale when that is written in Latin
+    // script, else en_US.
     QLocale locale() const override;
 
     // Follows the focus: another text field keeps the keyboard up and gets it placed off it,

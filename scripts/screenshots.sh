@@ -3,7 +3,8 @@
 # Takes the README's pictures on a private Xvfb display: the demo dialog with its keyboard
 # open, libTapomat's keyboard with the keypad shown (examples/host), the keyboard that
 # TapomatAutoShow placed below the field clicked in tests/e2e/autoshow_host, and the
-# keyboard with its keypad fitted to a 480x272 screen of its own.
+# keyboard with its keypad fitted to a 480x272 screen of its own, and the keyboard in the German
+# layout.
 # Environment: TAPOMAT_JOBS, the build parallelism (default: the number of cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,6 +43,16 @@ keyboard=$(timeout 20 xdotool search --sync --onlyvisible --name '^Virtual Keybo
 sleep 0.5
 import -window "$keyboard" "$root/docs/keyboard.png"
 kill "${pids[-1]}"
+wait "${pids[-1]}" 2>/dev/null || true
+
+# The German layout, from the machine's XKB data.
+"$build/examples/host/tapomat-host" --layouts de,us >/dev/null 2>&1 &
+pids+=($!)
+keyboard=$(timeout 20 xdotool search --sync --onlyvisible --name '^Virtual Keyboard$' | head -1)
+sleep 0.5
+import -window "$keyboard" "$root/docs/layout-de.png"
+kill "${pids[-1]}"
+wait "${pids[-1]}" 2>/dev/null || true
 
 # The host answers "state" with lines of tab-separated geometry (see autoshow_host.cpp).
 coproc HOST { exec "$build/tests/autoshow_host" 2>/dev/null; }
@@ -90,4 +101,4 @@ import -window root "$root/docs/autoshow.png"
     sleep 0.5
     import -window root "$root/docs/small-screen.png"
 )
-echo "wrote docs/demo.png, docs/keyboard.png, docs/autoshow.png and docs/small-screen.png"
+echo "wrote docs/demo.png, docs/keyboard.png, docs/layout-de.png, docs/autoshow.png and docs/small-screen.png"

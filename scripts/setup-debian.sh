@@ -9,12 +9,14 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-base-private-dev
     qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev qtbase5-private-dev
     libgl-dev fonts-dejavu-core
+    libxkbcommon-dev xkb-data libx11-data
     xvfb xauth xdotool x11-utils x11-xserver-utils xclip openbox
     sway grim qt6-wayland qtwayland5
     libbenchmark-dev python3
     dpkg-dev file clang-format
     crossbuild-essential-arm64 qemu-user-static
     qt6-base-dev:arm64 qt6-base-private-dev:arm64 qt6-multimedia-dev:arm64 libbenchmark-dev:arm64
+    libxkbcommon-dev:arm64
     "$@"
 )
 

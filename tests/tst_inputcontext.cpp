@@ -176,6 +176,8 @@ private slots:
     void settings();
     void logging_data();
     void logging();
+    void layoutSettings_data();
+    void layoutSettings();
 
 private:
     QTemporaryDir shots;
@@ -636,20 +638,65 @@ void tst_InputContext::settings_data()
         << QStringList { "TAPOMAT_SCREENSHOT_DIR=" } << defaults << QString();
 }
 
-// Each setting from the environment, good or bad: a bad one gets one warning that names it,
-// and its default stays.
-void tst_InputContext::settings()
+// A child of mode in environment prints state, and warns once, naming warning, or not at all.
+static void checkSettings(const QString &mode)
 {
     QFETCH(QStringList, environment);
     QFETCH(QString, state);
     QFETCH(QString, warning);
-    START_CHILD(child, QStringLiteral("settings"), environment);
+    START_CHILD(child, mode, environment);
     QVERIFY2(child.status == 0, qPrintable(child.errors));
     QCOMPARE(child.output.trimmed(), state);
     const QStringList warnings = tapomatMessages(child.errors);
     QCOMPARE(warnings.size(), warning.isEmpty() ? 0 : 1);
     if (!warning.isEmpty())
         QVERIFY2(warnings.first().contains(warning), qPrintable(warnings.first()));
+}
+
+// Each setting from the environment, good or bad: a bad one gets one warning that names it,
+// and its default stays.
+void tst_InputContext::settings()
+{
+    checkSettings(QStringLiteral("settings"));
+}
+
+void tst_InputContext::layoutSettings_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    // The layout key, btnZ and the locale, whether btnQ repeats, before and after a tap on the
+    // layout key; and how often Qt heard of a new locale.
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("warning");
+    const QString defaults = QStringLiteral(u"RU z en_US repeat | RU я ru_RU repeat changed=1");
+    QTest::newRow("defaults") << QStringList() << defaults << QString();
+    QTest::newRow("german, french")
+        << QStringList { "TAPOMAT_LAYOUTS=de,fr" }
+        << QStringLiteral("DE y de_DE repeat | FR w fr_FR repeat changed=1") << QString();
+    QTest::newRow("blanks around the names")
+        << QStringList { "TAPOMAT_LAYOUTS= ua , us" }
+        << QStringLiteral(u"UA я uk_UA repeat | US z en_US repeat changed=1") << QString();
+    QTest::newRow("alternates") << QStringList { "TAPOMAT_LAYOUTS=de,us", "TAPOMAT_ALTERNATES=1" }
+                                << QStringLiteral("DE y de_DE hold | US z en_US repeat changed=1")
+                                << QString();
+    QTest::newRow("alternates off")
+        << QStringList { "TAPOMAT_LAYOUTS=de,us", "TAPOMAT_ALTERNATES=no" }
+        << QStringLiteral("DE y de_DE repeat | US z en_US repeat "
+                          "changed=1")
+        << QString();
+    QTest::newRow("alternates neither")
+        << QStringList { "TAPOMAT_ALTERNATES=sometimes" } << defaults << "TAPOMAT_ALTERNATES";
+    QTest::newRow("unknown layout")
+        << QStringList { "TAPOMAT_LAYOUTS=de,xx" } << defaults << "TAPOMAT_LAYOUTS=\"de,xx\"";
+    QTest::newRow("empty") << QStringList { "TAPOMAT_LAYOUTS=" } << defaults << "TAPOMAT_LAYOUTS";
+    QTest::newRow("a name twice") << QStringList { "TAPOMAT_LAYOUTS=de,de" } << defaults
+                                  << "TAPOMAT_LAYOUTS";
+}
+
+// TAPOMAT_LAYOUTS and TAPOMAT_ALTERNATES: the layouts, the locale that follows them, the long
+// press; a bad value gets one warning that names it, and the default stays.
+void tst_InputContext::layoutSettings()
+{
+    checkSettings(QStringLiteral("layouts"));
 }
 
 void tst_InputContext::logging_data()
@@ -716,6 +763,21 @@ static int child(int argc, char **argv, const QByteArray &mode)
     Window window { field };
     if (!window.ready() || !clickInto(field) || !keyboardShown())
         return 2;
+    if (mode == "layouts") {
+        QLocale::setDefault(QLocale::c());
+        QSignalSpy changed(QGuiApplication::inputMethod(), &QInputMethod::localeChanged);
+        const auto state = [] {
+            return QStringLiteral("%1 %2 %3 %4")
+                .arg(key("btnCaps")->text().trimmed(), key("btnZ")->text(),
+                     QGuiApplication::inputMethod()->locale().name(),
+                     key("btnQ")->autoRepeat() ? QStringLiteral("repeat") : QStringLiteral("hold"));
+        };
+        const QString before = state();
+        tap("btnCaps");
+        std::printf("%s | %s changed=%d\n", qPrintable(before), qPrintable(state()),
+                    int(changed.count()));
+        return 0;
+    }
     if (mode == "settings") {
         std::printf("opacity=%.2f keypad=%d\n", keyboard()->windowOpacity(),
                     int(keypad()->isVisible()));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // A minimal host: one line edit that libTapomat's keyboard types into, with the keypad shown.
-// --buttons /dev/input/eventN shows and hides the keyboard with that device's buttons.
+// --buttons /dev/input/eventN shows and hides the keyboard with that device's buttons;
+// --layouts de,us gives it those keyboard layouts, --alternates the AltGr characters on a
+// long press.
 #include "tapomat.h"
 #include "tapomatbuttons.h"
 
@@ -19,6 +21,15 @@ int main(int argc, char **argv)
         QStringLiteral("Toggle the keyboard with the buttons of input <device>."),
         QStringLiteral("device"));
     parser.addOption(buttonsOption);
+    const QCommandLineOption layoutsOption(
+        QStringLiteral("layouts"),
+        QStringLiteral("The keyboard's layouts, XKB names separated by commas (default: us,ru)."),
+        QStringLiteral("names"));
+    parser.addOption(layoutsOption);
+    const QCommandLineOption alternatesOption(
+        QStringLiteral("alternates"),
+        QStringLiteral("A long press offers a key's AltGr characters."));
+    parser.addOption(alternatesOption);
     parser.process(app);
 
     QWidget window;
@@ -32,6 +43,9 @@ int main(int argc, char **argv)
     // The keyboard is a top-level tool window of its own; window only receives its keys.
     Tapomat keyboard(&window);
     keyboard.setKeypadShown(true); // the keypad starts hidden
+    if (parser.isSet(layoutsOption))
+        keyboard.setLayouts(parser.value(layoutsOption).split(QLatin1Char(',')));
+    keyboard.setAlternatesEnabled(parser.isSet(alternatesOption));
     keyboard.show();
 
     TapomatButtons buttons;

@@ -2,8 +2,11 @@
 #include "keyboardcore.h"
 
 #include "clicksound.h"
+#include "composer.h"
 #include "focustracker.h"
+#include "keyalternates.h"
 #include "keyiconengine.h"
+#include "keysyms.h"
 #include "keytouch.h"
 #include "keywindow.h"
 #include "labelsets.h"
@@ -11,6 +14,7 @@
 #include "waylandparent.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QSignalMapper>
 #include <QToolButton>
 #include <QWidget>
@@ -51,12 +55,12 @@ private:
     bool orphaned = false;
 };
 
-KeyboardCore::KeyboardCore(QWidget *keyboard, QWidget *target, Layouts layouts)
+KeyboardCore::KeyboardCore(QWidget *keyboard, QWidget *target, Layouts initial)
     : screenshotDir(QStringLiteral("/mnt/sd"))
     , keyboard(keyboard)
     , keyList(keyboard->findChildren<QToolButton *>())
-    , labelSets(new LabelSets(keyList))
-    , layouts(layouts)
+    , labelSets(new LabelSets(keyList, initial == LatinAndRussian))
+    , composer(new Composer)
 {
     KeyIconEngine::setArrowIcons(keyList);
     window = new KeyWindow(keyboard, target);
@@ -71,8 +75,9 @@ KeyboardCore::~KeyboardCore()
 {
     if (mapper)
         mapper->dispose();
-    // It sizes the keys through the label sets, which go with this core.
+    // They read the label sets, which go with this core.
     delete fit.data();
+    delete alternates;
 }
 
 const QList<QToolButton *> &KeyboardCore::keys() const
@@ -87,25 +92,28 @@ LabelSets &KeyboardCore::labels()
 
 QSignalMapper *KeyboardCore::mapKeys()
 {
-    labelSets->fitKeySizes(layouts == LatinAndRussian);
+    labelSets->fitKeySizes();
     mapper = new KeyMapper(keyboard);
-    KeyMapper *const dispatcher = mapper;
-    for (int i = 0; i < keyList.size(); ++i) {
-        QToolButton *key = keyList.at(i);
-        // map(key), not map(): map() asks sender(), which walks the mapper's list of all
-        // connected keys on every tap.
-        QObject::connect(key, &QAbstractButton::clicked, dispatcher,
-                         [dispatcher, key] { dispatcher->dispatch(key); });
-        mapper->setMapping(key, i);
-    }
+    for (int i = 0; i < keyList.size(); ++i)
+        mapKey(keyList.at(i), i);
     QObject::connect(mapper, SIGNAL(mappedInt(int)), keyboard, SLOT(on_btn_clicked(int)));
     return mapper;
+}
+
+void KeyboardCore::mapKey(QAbstractButton *key, int number)
+{
+    KeyMapper *const dispatcher = mapper;
+    // map(key), not map(): map() asks sender(), which walks the mapper's list of all connected
+    // keys on every tap.
+    QObject::connect(key, &QAbstractButton::clicked, dispatcher,
+                     [dispatcher, key] { dispatcher->dispatch(key); });
+    mapper->setMapping(key, number);
 }
 
 void KeyboardCore::fitScreen(QWidget *keypad)
 {
     if (!fit)
-        fit = new ScreenFit(keyboard, labelSets.get(), layouts == LatinAndRussian, keypad);
+        fit = new ScreenFit(keyboard, labelSets.get(), keypad);
 }
 
 ScreenFit *KeyboardCore::screenFit() const
@@ -129,9 +137,12 @@ void KeyboardCore::setKeypadShown(QWidget *keyboard, QCheckBox *box, QWidget *ke
 void KeyboardCore::tap(int index, QWidget *target, const QString &soundFile,
                        KeyTap::Latches latches)
 {
-    if (index < 0 || index >= keyList.size())
+    // Past the keys come the cells of the alternates row.
+    QAbstractButton *key = index >= 0 && index < keyList.size() ? keyList.at(index)
+        : alternates && index >= keyList.size() ? alternates->cell(index - keyList.size())
+                                                : nullptr;
+    if (!key)
         return;
-    QToolButton *key = keyList.at(index);
     // A held key repeats from inside the modal loop its last tap started (a receiver asking
     // a question): stop it there, as the user cannot let go of a key they cannot reach.
     if (tapsInProgress > 0 && key->isDown()) {
@@ -142,9 +153,159 @@ void KeyboardCore::tap(int index, QWidget *target, const QString &soundFile,
     // Once a receiver has deleted the keyboard, this core is gone with it.
     const QPointer<QWidget> alive(keyboard);
     ++tapsInProgress;
-    KeyTap::tap(key, focusTracker ? focusTracker->window() : target, latches, releaseKeys);
-    if (alive)
+    KeyTap::Strokes strokes;
+    const bool typed = typing(key, latches, &strokes);
+    KeyTap::tap(key, focusTracker ? focusTracker->window() : target, latches, releaseKeys,
+                typed ? &strokes : nullptr);
+    if (alive) {
         --tapsInProgress;
+        showPending();
+    }
+}
+
+bool KeyboardCore::typing(QAbstractButton *key, KeyTap::Latches latches, KeyTap::Strokes *strokes)
+{
+    // The built-in layouts' keys type their labels, as the key table has it.
+    if (!labelSets->layouts().at(labelSets->current()).xkb && !composer->pending()
+        && (!alternates || alternates->numberOf(key) < 0))
+        return false;
+    const QString name = key->accessibleName();
+    bool ok = false;
+    const int code = name.toInt(&ok, 16);
+    // The keys that send nothing leave a dead key waiting.
+    if (name.isEmpty() || !ok || code == Qt::Key_Shift || code == Qt::Key_Control
+        || code == Qt::Key_Alt || code == Qt::Key_Print
+        || (code == Qt::Key_Insert && !latches.shift))
+        return false;
+    QAbstractButton *origin = key;
+    const XkbLayouts::Symbol *symbol = nullptr;
+    const int cell = alternates ? alternates->numberOf(key) : -1;
+    if (cell >= 0) {
+        symbol = alternates->symbol(cell);
+        origin = alternates->origin();
+        // Closed before anything is typed: a receiver may open a dialog over it.
+        alternates->close();
+        if (!symbol)
+            return true;
+    } else {
+        symbol = labelSets->typed(key);
+    }
+    if (symbol) {
+        if (symbol->isEmpty()) {
+            composer->cancel();
+            return true;
+        }
+        // A copy: closing the row forgets what it offered.
+        XkbLayouts::Symbol typed = *symbol;
+        // Shortcuts take Latin letters, as Qt's own key mapping gives them with Ctrl.
+        if (latches.ctrl && cell < 0 && !typed.dead && !KeySyms::isLatin1(typed.keysym))
+            typed.code = labelSets->latinCode(key, code);
+        *strokes = composer->type(typed);
+        deadKey = composer->pending() ? origin : nullptr;
+        return true;
+    }
+    if (!composer->pending())
+        return false;
+    const KeyTap::Stroke own = KeyTap::ownStroke(key, code);
+    if (own.text.isEmpty() || KeyTap::isNotTextKey(code) || code >= Qt::Key_Escape) {
+        composer->cancel();
+        return false;
+    }
+    *strokes = composer->type(Composer::symbolFor(own.code, own.text));
+    return true;
+}
+
+void KeyboardCore::showPending()
+{
+    if (!composer->pending())
+        deadKey = nullptr;
+    if (shownDead == deadKey)
+        return;
+    // Shown pressed as a latched key is, without becoming one: no signal tells of it.
+    if (shownDead) {
+        const QSignalBlocker quiet(shownDead.data());
+        shownDead->setChecked(false);
+        shownDead->setCheckable(false);
+    }
+    shownDead = deadKey;
+    if (shownDead) {
+        const QSignalBlocker quiet(shownDead.data());
+        shownDead->setCheckable(true);
+        shownDead->setChecked(true);
+    }
+}
+
+QString KeyboardCore::checkLayouts(const QStringList &names)
+{
+    if (names.isEmpty())
+        return QStringLiteral("no layout given");
+    for (int i = 0; i < names.size(); ++i) {
+        QString why;
+        if (!LabelSets::find(names.at(i), nullptr, &why))
+            return why;
+        if (names.indexOf(names.at(i)) < i)
+            return QStringLiteral("\"%1\" is given twice").arg(names.at(i));
+    }
+    return QString();
+}
+
+void KeyboardCore::setLayouts(const QStringList &names)
+{
+    QVector<LabelSets::Layout> found;
+    for (const QString &name : names) {
+        LabelSets::Layout layout;
+        if (!LabelSets::find(name, &layout))
+            return;
+        found.append(layout);
+    }
+    composer->cancel();
+    showPending();
+    labelSets->setLayouts(found);
+    if (alternates)
+        alternates->layoutChanged();
+}
+
+QStringList KeyboardCore::layouts() const
+{
+    QStringList names;
+    for (const LabelSets::Layout &layout : labelSets->layouts())
+        names << layout.name;
+    return names;
+}
+
+QString KeyboardCore::currentLayout() const
+{
+    return labelSets->layouts().at(labelSets->current()).name;
+}
+
+int KeyboardCore::currentLayoutIndex() const
+{
+    return labelSets->current();
+}
+
+void KeyboardCore::nextLayout()
+{
+    composer->cancel();
+    showPending();
+    labelSets->setCurrent((labelSets->current() + 1) % labelSets->layouts().size());
+    if (alternates)
+        alternates->layoutChanged();
+}
+
+void KeyboardCore::setAlternatesEnabled(bool on)
+{
+    if (!alternates && on) {
+        alternates = new KeyAlternates(keyboard, labelSets.get(), [this](QToolButton *cell, int i) {
+            mapKey(cell, keyList.size() + i);
+        });
+    }
+    if (alternates)
+        alternates->setEnabled(on);
+}
+
+bool KeyboardCore::alternatesEnabled() const
+{
+    return alternates && alternates->isEnabled();
 }
 
 void KeyboardCore::setFollowsFocus(bool follow)

@@ -9,8 +9,10 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
+class QAbstractButton;
 class QSignalMapper;
 class QToolButton;
 class QWidget;
@@ -18,7 +20,9 @@ class QWidget;
 namespace TapomatInternal {
 
 class ClickSound;
+class Composer;
 class FocusTracker;
+class KeyAlternates;
 class KeyMapper;
 class KeyWindow;
 class LabelSets;
@@ -32,14 +36,14 @@ class ScreenFit;
 class KeyboardCore
 {
 public:
-    // Whether the keys must also fit the Russian labels.
+    // The layouts the keys carry at first: the built-in Latin one, and the Russian one after it.
     enum Layouts { LatinOnly, LatinAndRussian };
 
     // Makes keyboard, a parentless widget with its form set up, a keyboard window that stays
     // above target's (see KeyWindow) and that every finger types on (see KeyTouch), finds its
     // key buttons, depth-first in creation order, and gives the arrow keys their icons (see
     // KeyIconEngine).
-    KeyboardCore(QWidget *keyboard, QWidget *target, Layouts layouts);
+    KeyboardCore(QWidget *keyboard, QWidget *target, Layouts initial);
     // Frees the mapper, or hands it to the call that still dispatches a tap through it.
     ~KeyboardCore();
 
@@ -79,15 +83,42 @@ public:
     // The window opacity for a transparency slider value (20 opaque to 100 at 0.2), applied.
     float applyOpacity(int sliderValue);
 
+    // Why setLayouts() would refuse names: a name that is no layout (see LabelSets::find), the
+    // same name twice, or no name at all; empty when it takes them.
+    static QString checkLayouts(const QStringList &names);
+    // The keys carry the layouts called names from now on, which checkLayouts() must take, the
+    // first one current; they are fitted for every one. The labels, and fitting the keyboard
+    // to its screen again, are the caller's.
+    void setLayouts(const QStringList &names);
+    QStringList layouts() const;
+    // The current layout's name, and its index in layouts().
+    QString currentLayout() const;
+    int currentLayoutIndex() const;
+    // Makes the next layout of the list current, after the last the first; pending dead keys
+    // are dropped. The labels are the caller's to set.
+    void nextLayout();
+
+    // Whether a long press on a key opens a row of its level-3 characters (see KeyAlternates).
+    void setAlternatesEnabled(bool on);
+    bool alternatesEnabled() const;
+
     // Where the Print key of the library's keyboard saves its shots.
     QString screenshotDir;
 
 private:
+    void mapKey(QAbstractButton *key, int number);
+    bool typing(QAbstractButton *key, KeyTap::Latches latches, KeyTap::Strokes *strokes);
+    void showPending();
+
     QWidget *keyboard;
     QList<QToolButton *> keyList;
     std::unique_ptr<LabelSets> labelSets;
-    Layouts layouts;
     KeyMapper *mapper = nullptr;
+    std::unique_ptr<Composer> composer;
+    // The dead key that waits for the key it accents, and the one shown pressed.
+    QPointer<QAbstractButton> deadKey;
+    QPointer<QAbstractButton> shownDead;
+    KeyAlternates *alternates = nullptr;
     KeyTap::ReleaseKeys releaseKeys;
     ClickSound *click;
     int tapsInProgress = 0;

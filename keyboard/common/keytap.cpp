@@ -79,8 +79,26 @@ namespace KeyTap {
         QCoreApplication::sendEvent(receiver, &release);
     }
 
+    Stroke ownStroke(const QAbstractButton *key, int code)
+    {
+        const QString label = key->text().trimmed();
+        if (label == QLatin1String("&&"))
+            return { code, QStringLiteral("&"), false };
+        if (code == Qt::Key_Space)
+            return { code, QStringLiteral(" "), false };
+        if (isNotTextKey(code))
+            return { code, QString(), false };
+        // Backspace carries its label as text, but inserts nothing.
+        return { code, label, code < Qt::Key_Escape };
+    }
+
+    Stroke typing(int code, const QString &text)
+    {
+        return { code, text, !text.isEmpty() };
+    }
+
     void tap(const QAbstractButton *key, QWidget *target, Latches latches,
-             const ReleaseKeys &release)
+             const ReleaseKeys &release, const Strokes *strokes)
     {
         const QString name = key->accessibleName();
         bool ok = false;
@@ -113,30 +131,22 @@ namespace KeyTap {
         if (code == Qt::Key_Insert && !latches.shift)
             return;
 
-        QString text = key->text().trimmed();
-        bool textKey = false;
-        if (text == QLatin1String("&&"))
-            text = QStringLiteral("&");
-        else if (code == Qt::Key_Space)
-            text = QStringLiteral(" ");
-        else if (isNotTextKey(code))
-            text.clear();
-        else
-            textKey = true;
-        // Overwriting replaces the character under the cursor with the one typed; Backspace
-        // carries its label as text but inserts nothing.
-        const bool insertsCharacter = textKey && code < Qt::Key_Escape;
+        // A copy: a receiver may delete the keyboard that holds them.
+        const Strokes presses = strokes ? *strokes : Strokes { ownStroke(key, code) };
 
         // A receiver may delete the keyboard, the target or a release button while it handles a
         // key; whatever is gone is skipped, and the tap ends once the keyboard is.
         const QPointer<const QAbstractButton> alive(key);
         const QPointer<QWidget> host(target);
-        if (latches.insert && insertsCharacter)
-            sendKey(host, Qt::Key_Delete, Qt::NoModifier, QString(), 1);
-        if (alive)
-            sendKey(host, code, modifiers, text, count);
-        if (!alive)
-            return;
+        for (const Stroke &stroke : presses) {
+            // Overwriting replaces the character under the cursor with the one typed.
+            if (latches.insert && stroke.replaces)
+                sendKey(host, Qt::Key_Delete, Qt::NoModifier, QString(), 1);
+            if (alive)
+                sendKey(host, stroke.code, modifiers, stroke.text, count);
+            if (!alive)
+                return;
+        }
         // A copy: the keyboard that owns the list may not outlive the loop.
         const ReleaseKeys keys = release;
         for (const QPointer<QAbstractButton> &button : keys) {

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QList>
 #include <QPointer>
+#include <QString>
 #include <QVector>
 
 class QPixmap;
@@ -29,6 +30,16 @@ namespace KeyTap {
     // of them.
     using ReleaseKeys = QVector<QPointer<QAbstractButton>>;
 
+    // One key press of a tap (and its release): a key code, the text it carries, and whether
+    // overwriting sends a Delete press before it.
+    struct Stroke
+    {
+        int code;
+        QString text;
+        bool replaces;
+    };
+    using Strokes = QVector<Stroke>;
+
     // True exactly for the 34 key codes whose key events carry an empty text.
     bool isNotTextKey(int keyId);
 
@@ -38,8 +49,17 @@ namespace KeyTap {
     // the release buttons in order. A key without a valid code shows "Key Not Found" instead;
     // the modifier and Print keys send nothing and release nothing. A null target, or a window
     // without a focus widget, receives nothing but the tap still completes.
+    // With strokes, a layout's key: those presses, in order, in place of the one the key's own
+    // code and label make; none for a key that types nothing in the layout.
     void tap(const QAbstractButton *key, QWidget *target, Latches latches,
-             const ReleaseKeys &release);
+             const ReleaseKeys &release, const Strokes *strokes = nullptr);
+
+    // The press a tap on key sends by its code and label: the label trimmed ("&&" gives "&", the
+    // Space key a blank), or no text for the keys that carry none.
+    Stroke ownStroke(const QAbstractButton *key, int code);
+
+    // A press of a layout's key that types text (a character; nothing for a dead key).
+    Stroke typing(int code, const QString &text);
 
     // A picture of the whole screen that keyboard is on; null when there is no screen.
     QPixmap grabScreen(const QWidget *keyboard);
@@ -47,5 +67,7 @@ namespace KeyTap {
 } // namespace KeyTap
 
 } // namespace TapomatInternal
+
+Q_DECLARE_TYPEINFO(TapomatInternal::KeyTap::Stroke, Q_MOVABLE_TYPE);
 
 #endif // KEYTAP_H

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "labelsets.h"
 
+#include "keysyms.h"
+
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -12,6 +14,7 @@
 #include <QString>
 #include <QStringView>
 #include <QToolButton>
+#include <QVarLengthArray>
 
 namespace TapomatInternal {
 
@@ -194,33 +197,83 @@ namespace {
         QHash<QString, QSize> sizes;
     };
 
+    using Texts = QVarLengthArray<const QString *, 24>;
+
     // A key's size hint is its label's text size plus what its font and style add around it,
     // which is the same for every label: the widest and the tallest label give its size, without
     // relabelling it. The hint with the shown label is the one the first layout pass reads.
-    void fitLabels(QToolButton *key, const QString *texts, int count)
+    void fitLabels(QToolButton *key, const Texts &texts)
     {
         if (!key)
             return;
         TextSizes &measure = TextSizes::of(key);
         const QSize shown = measure(key->text());
         QSize widest = shown;
-        for (int i = 0; i < count; ++i)
-            widest = widest.expandedTo(measure(texts[i]));
+        for (const QString *text : texts)
+            widest = widest.expandedTo(measure(*text));
         key->setMinimumSize(key->sizeHint() + widest - shown);
+    }
+
+    // The labels the XKB layouts among layouts give the key at position.
+    void addXkbLabels(Texts &texts, const QVector<LabelSets::Layout> &layouts, int position)
+    {
+        if (position < 0)
+            return;
+        for (const LabelSets::Layout &layout : layouts) {
+            if (layout.xkb) {
+                for (const XkbLayouts::Symbol &symbol : layout.xkb->keys[position].state)
+                    texts.append(&symbol.label);
+            }
+        }
     }
 
 } // namespace
 
-LabelSets::LabelSets(const QList<QToolButton *> &keys)
+bool LabelSets::find(const QString &name, Layout *layout, QString *why)
+{
+    Layout found;
+    found.name = name;
+    if (name == QLatin1String("ru")) {
+        found.russian = true;
+    } else if (name != QLatin1String("us")) {
+        found.xkb = XkbLayouts::find(name, why);
+        if (!found.xkb)
+            return false;
+    }
+    if (layout)
+        *layout = found;
+    return true;
+}
+
+LabelSets::LabelSets(const QList<QToolButton *> &keys, bool russian)
 {
     const Labels &table = labels();
     letters.resize(letterCount);
     duals.resize(dualCount);
     symbols.resize(symbolCount);
+    positionKeys.resize(XkbLayouts::keyCount);
     for (QToolButton *key : keys) {
         place(letters, table.letterIndex, key);
         place(duals, table.dualIndex, key);
         place(symbols, table.symbolIndex, key);
+        const int position = XkbLayouts::position(key->objectName());
+        if (position >= 0)
+            positionKeys[position] = key;
+    }
+    for (const LetterRow &row : letterRows)
+        letterPositions.append(XkbLayouts::position(QLatin1String(row.key)));
+    for (const DualRow &row : dualRows)
+        dualPositions.append(XkbLayouts::position(QLatin1String(row.key)));
+    for (const SymbolRow &row : symbolRows)
+        symbolPositions.append(XkbLayouts::position(QLatin1String(row.key)));
+    Layout latin;
+    latin.name = QStringLiteral("us");
+    layoutList.append(latin);
+    if (russian) {
+        Layout cyrillic;
+        cyrillic.name = QStringLiteral("ru");
+        cyrillic.russian = true;
+        layoutList.append(cyrillic);
     }
 }
 
@@ -249,16 +302,139 @@ void LabelSets::setSymbols(bool shifted)
         relabel(symbols.at(i), labels().symbol[i][shifted ? 1 : 0]);
 }
 
-void LabelSets::fitKeySizes(bool russian)
+void LabelSets::setLayouts(const QVector<Layout> &layouts)
 {
-    // The Latin variants come first in the letter and dual rows.
-    const int variants = russian ? 4 : 2;
-    for (int i = 0; i < letterCount; ++i)
-        fitLabels(letters.at(i), labels().letter[i], variants);
-    for (int i = 0; i < dualCount; ++i)
-        fitLabels(duals.at(i), labels().dual[i], variants);
-    for (int i = 0; i < symbolCount; ++i)
-        fitLabels(symbols.at(i), labels().symbol[i], 2);
+    layoutList = layouts;
+    currentIndex = 0;
+    fitKeySizes();
+}
+
+const QVector<LabelSets::Layout> &LabelSets::layouts() const
+{
+    return layoutList;
+}
+
+int LabelSets::current() const
+{
+    return currentIndex;
+}
+
+void LabelSets::setCurrent(int index)
+{
+    if (index >= 0 && index < layoutList.size())
+        currentIndex = index;
+}
+
+void LabelSets::show(bool shift, bool caps)
+{
+    const Layout &layout = layoutList.at(currentIndex);
+    shownState = XkbLayouts::stateIndex(shift, caps);
+    if (layout.xkb) {
+        for (int i = 0; i < XkbLayouts::keyCount; ++i)
+            relabel(positionKeys.at(i), layout.xkb->keys[i].state[shownState].label);
+        return;
+    }
+    // The letters are upper case when exactly one of caps lock and Shift is on; the dual keys
+    // are letters in the Russian layout, punctuation in the Latin one.
+    const bool upper = caps != shift;
+    setLetters(layout.russian, upper);
+    if (layout.russian)
+        setDualLetters(upper);
+    else
+        setDualPunctuation(shift);
+    setSymbols(shift);
+}
+
+int LabelSets::positionOf(const QAbstractButton *key) const
+{
+    if (!key)
+        return -1;
+    for (int i = 0; i < XkbLayouts::keyCount; ++i) {
+        if (positionKeys.at(i) == key)
+            return i;
+    }
+    return -1;
+}
+
+const XkbLayouts::Symbol *LabelSets::typed(const QAbstractButton *key) const
+{
+    const XkbLayouts::Layout *xkb = layoutList.at(currentIndex).xkb;
+    const int position = xkb ? positionOf(key) : -1;
+    return position < 0 ? nullptr : &xkb->keys[position].state[shownState];
+}
+
+const QVector<XkbLayouts::Symbol> *LabelSets::alternates(const QAbstractButton *key) const
+{
+    const XkbLayouts::Layout *xkb = layoutList.at(currentIndex).xkb;
+    const int position = xkb ? positionOf(key) : -1;
+    if (position < 0 || xkb->keys[position].alternates.isEmpty())
+        return nullptr;
+    return &xkb->keys[position].alternates;
+}
+
+int LabelSets::latinCode(const QAbstractButton *key, int ownCode) const
+{
+    const int position = positionOf(key);
+    if (position < 0)
+        return ownCode;
+    for (int i = 0; i < layoutList.size(); ++i) {
+        const Layout &layout = layoutList.at(i);
+        if (i == currentIndex || layout.russian)
+            continue;
+        // The built-in Latin layout gives the form's codes.
+        if (!layout.xkb)
+            return ownCode;
+        const XkbLayouts::Symbol &symbol = layout.xkb->keys[position].state[shownState];
+        if (KeySyms::isLatin1(symbol.keysym))
+            return symbol.code;
+    }
+    return ownCode;
+}
+
+void LabelSets::setLayoutKeyLabels(QToolButton *key, const QStringList &labels)
+{
+    if (key != layoutKey) {
+        layoutKey = key;
+        if (key)
+            layoutKeyMinimum = key->minimumSize();
+    }
+    layoutKeyLabels = labels;
+    if (layoutKey && labels.isEmpty())
+        layoutKey->setMinimumSize(layoutKeyMinimum);
+    fitKeySizes();
+}
+
+void LabelSets::fitKeySizes()
+{
+    // The Latin variants come first in the letter and dual rows, the Russian ones after them.
+    bool latin = false, russian = false;
+    for (const Layout &layout : qAsConst(layoutList)) {
+        latin = latin || (!layout.xkb && !layout.russian);
+        russian = russian || layout.russian;
+    }
+    // The built-in variants a group's keys can show, from..to, and what the XKB layouts give.
+    Texts texts;
+    const auto fitGroup = [&](const QVector<QPointer<QToolButton>> &keys, const QString *table,
+                              int variants, const QVector<int> &positions, int from, int to) {
+        for (int i = 0; i < keys.size(); ++i) {
+            texts.clear();
+            for (int variant = from; (latin || russian) && variant < to; ++variant)
+                texts.append(&table[i * variants + variant]);
+            addXkbLabels(texts, layoutList, positions.at(i));
+            fitLabels(keys.at(i), texts);
+        }
+    };
+    const int from = latin ? 0 : 2;
+    const int to = russian ? 4 : 2;
+    fitGroup(letters, &labels().letter[0][0], 4, letterPositions, from, to);
+    fitGroup(duals, &labels().dual[0][0], 4, dualPositions, from, to);
+    fitGroup(symbols, &labels().symbol[0][0], 2, symbolPositions, 0, 2);
+    if (layoutKey && !layoutKeyLabels.isEmpty()) {
+        texts.clear();
+        for (const QString &label : qAsConst(layoutKeyLabels))
+            texts.append(&label);
+        fitLabels(layoutKey, texts);
+    }
 }
 
 } // namespace TapomatInternal

@@ -44,11 +44,10 @@ namespace {
 
 } // namespace
 
-ScreenFit::ScreenFit(QWidget *keyboard, LabelSets *labels, bool russian, QWidget *keypad)
+ScreenFit::ScreenFit(QWidget *keyboard, LabelSets *labels, QWidget *keypad)
     : QObject(keyboard)
     , keyboard(keyboard)
     , labels(labels)
-    , russian(russian)
     , keypad(keypad)
     , keypadHidden(false)
     , fittedDpi(0)
@@ -199,7 +198,7 @@ void ScreenFit::apply(int to, bool again)
     if (to == 0)
         shrunk.clear();
     step = to;
-    labels->fitKeySizes(russian);
+    labels->fitKeySizes();
 }
 
 void ScreenFit::refit()
@@ -284,7 +283,7 @@ void ScreenFit::screenChanged()
     const bool resolution = dpi != fittedDpi;
     fittedDpi = dpi;
     if (resolution)
-        labels->fitKeySizes(russian);
+        labels->fitKeySizes();
     if (resolution || keyboard->screen() != screen) {
         follow(keyboard->screen());
         refit();

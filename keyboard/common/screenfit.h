@@ -33,10 +33,10 @@ public:
     static constexpr qreal smallestFactor = 0.25;
 
     // Fits keyboard, a top-level window with its form set up, at once and from now on;
-    // labels sizes its character keys (for the Russian labels too with russian), and keypad
-    // is the frame whose showing and hiding changes the keyboard's size. A child of keyboard;
-    // labels must outlive it.
-    ScreenFit(QWidget *keyboard, LabelSets *labels, bool russian, QWidget *keypad);
+    // labels sizes its character keys (for every layout they carry), and keypad is the frame
+    // whose showing and hiding changes the keyboard's size. A child of keyboard; labels must
+    // outlive it.
+    ScreenFit(QWidget *keyboard, LabelSets *labels, QWidget *keypad);
     ~ScreenFit() override;
 
     // The ScreenFit of keyboard, or null.
@@ -78,7 +78,6 @@ private:
 
     QWidget *keyboard;
     LabelSets *labels;
-    bool russian;
     QPointer<QWidget> keypad;
     bool keypadHidden;
     QPointer<QScreen> screen;

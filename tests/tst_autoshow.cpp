@@ -336,8 +336,10 @@ void tst_AutoShow::focusSequence_data()
     // Steps: a widget's name gives it the focus; !hide, !close and !show act on the target
     // window; !joy is the hardware button; !hostHide and !hostShow the host's own calls;
     // !keyboard activates the keyboard window (as a tap may on some platforms); !nowhere
-    // deactivates the application; !closeModal closes the window-modal dialog; !popup and
-    // !unpopup open and close the editable combo box's list.
+    // deactivates the application; !lateActivation activates the target window in the
+    // application without showing it, as an activation the window system sends after the
+    // window has gone does; !closeModal closes the window-modal dialog; !popup and !unpopup
+    // open and close the editable combo box's list.
     struct Row
     {
         const char *name;
@@ -366,6 +368,7 @@ void tst_AutoShow::focusSequence_data()
         { "window hidden",               false, "lineEdit !hide",                              "10" },
         { "window shown again",          false, "lineEdit !hide !show",                        "101" },
         { "window closed",               false, "lineEdit !close",                             "10" },
+        { "closed, then activated late", false, "lineEdit !close !lateActivation",             "100" },
         { "focus nowhere",               false, "lineEdit !nowhere lineEdit",                  "111" },
         { "keyboard takes the focus",    false, "lineEdit !keyboard lineEdit !keyboard lineEdit2",
                                                                                                "11111" },
@@ -421,6 +424,11 @@ void tst_AutoShow::focusSequence()
             QT_WARNING_PUSH
             QT_WARNING_DISABLE_DEPRECATED
             QApplication::setActiveWindow(nullptr);
+            QT_WARNING_POP
+        } else if (step == QLatin1String("!lateActivation")) {
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            QApplication::setActiveWindow(rig.window());
             QT_WARNING_POP
         } else if (step == QLatin1String("!closeModal")) {
             rig.modal->close();

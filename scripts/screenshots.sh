@@ -13,7 +13,7 @@ cmake -S "$root" -B "$build" -G Ninja -DTAPOMAT_USE_QT5=OFF -DCMAKE_COMPILE_WARN
 cmake --build "$build" --target tapomat-demo demo_geometry tapomat-host autoshow_host \
     -j "${TAPOMAT_JOBS:-$(nproc)}"
 
-source "$root/tests/e2e/xvfb.sh"
+source "$root/testsupport/xvfb.sh"
 start_xvfb 1024x768
 xsetroot -solid '#d8dde3'
 mkdir -p "$root/docs"
@@ -76,7 +76,7 @@ import -window root "$root/docs/autoshow.png"
 # A display of its own, stopped when the subshell ends: the host's window at the top, the
 # keyboard it shows with its keypad at the bottom, shrunk to the screen's width.
 (
-    source "$root/tests/e2e/xvfb.sh"
+    source "$root/testsupport/xvfb.sh"
     start_xvfb 480x272
     xsetroot -solid '#d8dde3'
     "$build/examples/host/tapomat-host" >/dev/null 2>&1 &

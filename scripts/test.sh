@@ -15,7 +15,7 @@ times=()
 
 # The committed .clang-format stays applied to every C++ source.
 echo "=== clang-format"
-if (cd "$root" && find keyboard plugin demo tests bench examples \( -name '*.cpp' -o -name '*.h' \) \
+if (cd "$root" && find keyboard plugin demo tests testsupport bench examples \( -name '*.cpp' -o -name '*.h' \) \
     -print0 | xargs -0 clang-format --dry-run -Werror); then
     times+=("$(printf '%-13s %4s    %s' format - passed)")
 else

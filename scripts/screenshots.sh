@@ -7,7 +7,7 @@
 # Environment: TAPOMAT_JOBS, the build parallelism (default: the number of cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup-debian.sh" imagemagick x11-xserver-utils
+"$root/scripts/setup-debian.sh" demo xvfb xdotool x11-xserver-utils imagemagick
 build="$root/build/qt6"
 cmake -S "$root" -B "$build" -G Ninja -DTAPOMAT_USE_QT5=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build" --target tapomat-demo demo_geometry tapomat-host autoshow_host \

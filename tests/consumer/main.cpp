@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// A host built against an installed Tapomat: it calls the library's resource functions by
-// name, and one tap on the A key must reach its line edit. Exits 0 only when the resource
-// functions act on the library's resources and the line edit then holds "a".
+// A host built against an installed Tapomat, with the headers included by name here and by
+// their directory in prefixed.cpp: it calls the library's resource functions by name, and one
+// tap on the A key must reach its line edit. Exits 0 only when the resource functions act on
+// the library's resources and the line edit then holds "a".
 #include "tapomat.h"
 
 #include <cstdio>
@@ -15,6 +16,8 @@
 #if defined(TAPOMAT_QT_MAJOR) && QT_VERSION_MAJOR != TAPOMAT_QT_MAJOR
 #error "the installed Tapomat brought in another Qt major than the host asked for"
 #endif
+
+const char *keyboardClassName(); // prefixed.cpp
 
 int qInitResources_Tapomat();
 int qCleanupResources_Tapomat();
@@ -41,6 +44,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (!resourceFunctionsWork())
         return 3;
+    if (qstrcmp(keyboardClassName(), "Tapomat") != 0)
+        return 4;
 
     QWidget window;
     auto *edit = new QLineEdit(&window);

@@ -36,8 +36,15 @@ import -window root -crop "$((WIDTH + 32))x$((Y + HEIGHT + 16))+0+0" +repage "$r
 kill "${pids[-1]}"
 wait "${pids[-1]}" 2>/dev/null || true
 
+# The host's keyboard shows once its line edit has the focus: a click into it.
+click_host() { # WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+}
 "$build/examples/host/tapomat-host" >/dev/null 2>&1 &
 pids+=($!)
+host=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tapomat host$' | head -1)
+click_host "$host"
 keyboard=$(timeout 20 xdotool search --sync --onlyvisible --name '^Virtual Keyboard$' | head -1)
 sleep 0.5
 import -window "$keyboard" "$root/docs/keyboard.png"
@@ -82,8 +89,9 @@ import -window root "$root/docs/autoshow.png"
     "$build/examples/host/tapomat-host" >/dev/null 2>&1 &
     pids+=($!)
     host=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tapomat host$' | head -1)
-    keyboard=$(timeout 20 xdotool search --sync --onlyvisible --name '^Virtual Keyboard$' | head -1)
     xdotool windowmove --sync "$host" 0 0
+    click_host "$host"
+    keyboard=$(timeout 20 xdotool search --sync --onlyvisible --name '^Virtual Keyboard$' | head -1)
     eval "$(xdotool getwindowgeometry --shell "$keyboard")"
     xdotool windowmove --sync "$keyboard" 0 $((272 - HEIGHT))
     xdotool type --window "$host" --delay 30 "Tapomat"

@@ -1,7 +1,19 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // A minimal host: one line edit that libTapomat's keyboard types into, with the keypad shown.
-// --buttons /dev/input/eventN shows and hides the keyboard with that device's buttons.
+// TapomatAutoShow shows the keyboard while the line edit has the focus (a tap into it brings
+// it up) and places it so that it covers neither the line edit nor its cursor, with or
+// without a window manager. --buttons /dev/input/eventN shows and hides the keyboard with
+// that device's buttons.
+//
+// Built with the tree, then run from there:
+//   cmake --build build/qt6 --target tapomat-host
+//   build/qt6/examples/host/tapomat-host
+// Or on its own, against an installed Tapomat (-DCMAKE_PREFIX_PATH=<prefix> for one that CMake
+// does not search by itself):
+//   cmake -S examples/host -B build/host && cmake --build build/host
+//   build/host/tapomat-host
 #include "tapomat.h"
+#include "tapomatautoshow.h"
 #include "tapomatbuttons.h"
 
 #include <QApplication>
@@ -32,7 +44,7 @@ int main(int argc, char **argv)
     // The keyboard is a top-level tool window of its own; window only receives its keys.
     Tapomat keyboard(&window);
     keyboard.frameNumPad->show(); // the keypad starts hidden; its form members are public
-    keyboard.show();
+    TapomatAutoShow autoShow(&keyboard, &window);
 
     TapomatButtons buttons;
     QObject::connect(&buttons, SIGNAL(buttonEvent(ButtonNumber, bool)), &keyboard,

@@ -74,6 +74,12 @@ lacks() { ! grep -Eq -- "$1" <<<"$2"; }
 for set in qt6 qt5; do
     check "apt accepts the $set set alone" simulate $(debs "${!set}")
 done
+for set in qt6 qt5; do
+    n=${set#qt}
+    check "the Qt $n plugin is in Qt $n's plugin directory" grep -Eq \
+        "^tapomat-inputcontext-$set \./usr/lib/[^/]+/qt$n/plugins/platforminputcontexts/libtapomatplatforminputcontextplugin\.so\$" \
+        "$work/$set.files"
+done
 # A plugin on Qt's private interfaces fits the one Qt it is built against.
 check "the Qt 6 plugin depends on the Qt 6 ABI it is built for" \
     grep -q '^qt6-base-abi$' <<<"$(names_in "$(debs "$qt6" | grep inputcontext)" Depends)"

@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 shift
-source "$root/tests/e2e/xvfb.sh"
+source "$root/testsupport/xvfb.sh"
 start_xvfb 1024x768
 args=(--library "$build/bench/bench_library" --libtapomat "$build/keyboard/libTapomat-1.0.so.1.0.0"
       --construct-only --out "$build/bench/results-xvfb")

@@ -295,6 +295,10 @@ bool TapomatAutoShow::Private::isKeyboardWindow(const QWidget *window) const
 
 bool TapomatAutoShow::Private::serves(const QWidget *widget) const
 {
+    // A window activated after it has gone (a window system's late activation) gives the focus
+    // to a field that is not on the screen.
+    if (!widget->isVisible())
+        return false;
     const bool inScope = !hasTarget || widget == targetWidget
         || (targetWidget && targetWidget->isAncestorOf(widget)) || widget->window()->isModal();
     return inScope && acceptsText(widget);

@@ -8,13 +8,13 @@
 # Environment: TAPOMAT_JOBS, the build parallelism (default: the number of cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup-debian.sh" imagemagick x11-xserver-utils
+"$root/scripts/setup-debian.sh" demo xvfb xdotool x11-xserver-utils imagemagick
 build="$root/build/qt6"
 cmake -S "$root" -B "$build" -G Ninja -DTAPOMAT_USE_QT5=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build" --target tapomat-demo demo_geometry tapomat-host autoshow_host \
     -j "${TAPOMAT_JOBS:-$(nproc)}"
 
-source "$root/tests/e2e/xvfb.sh"
+source "$root/testsupport/xvfb.sh"
 start_xvfb 1024x768
 xsetroot -solid '#d8dde3'
 mkdir -p "$root/docs"
@@ -37,8 +37,15 @@ import -window root -crop "$((WIDTH + 32))x$((Y + HEIGHT + 16))+0+0" +repage "$r
 kill "${pids[-1]}"
 wait "${pids[-1]}" 2>/dev/null || true
 
+# The host's keyboard shows once its line edit has the focus: a click into it.
+click_host() { # WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+}
 "$build/examples/host/tapomat-host" >/dev/null 2>&1 &
 pids+=($!)
+host=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tapomat host$' | head -1)
+click_host "$host"
 keyboard=$(timeout 20 xdotool search --sync --onlyvisible --name '^Virtual Keyboard$' | head -1)
 sleep 0.5
 import -window "$keyboard" "$root/docs/keyboard.png"
@@ -87,14 +94,15 @@ import -window root "$root/docs/autoshow.png"
 # A display of its own, stopped when the subshell ends: the host's window at the top, the
 # keyboard it shows with its keypad at the bottom, shrunk to the screen's width.
 (
-    source "$root/tests/e2e/xvfb.sh"
+    source "$root/testsupport/xvfb.sh"
     start_xvfb 480x272
     xsetroot -solid '#d8dde3'
     "$build/examples/host/tapomat-host" >/dev/null 2>&1 &
     pids+=($!)
     host=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tapomat host$' | head -1)
-    keyboard=$(timeout 20 xdotool search --sync --onlyvisible --name '^Virtual Keyboard$' | head -1)
     xdotool windowmove --sync "$host" 0 0
+    click_host "$host"
+    keyboard=$(timeout 20 xdotool search --sync --onlyvisible --name '^Virtual Keyboard$' | head -1)
     eval "$(xdotool getwindowgeometry --shell "$keyboard")"
     xdotool windowmove --sync "$keyboard" 0 $((272 - HEIGHT))
     xdotool type --window "$host" --delay 30 "Tapomat"

@@ -34,11 +34,29 @@
 
 namespace {
 
-// A shown window made active at once. Waiting for the platform to activate it would not do:
-// the keyboard the helper shows takes the activation on the offscreen platform right after.
+// A shown window made active, first by the window system, then in the application. The window
+// system's activation may come late (X11 gives it once the window is mapped), and Qt asks for
+// it on its own whenever the application has it: were it left to come in a later step, it
+// would bring back a window that step has left. Hence the wait for it here, which ends too
+// when the window system hands it to a window that takes no focus (the offscreen platform
+// activates each window it shows, the keyboard too). The keyboard's window, and a window
+// behind a modal one, get the application's activation alone, as the window system gives
+// them none. The application's activation follows at once, before the keyboard could take it.
 bool activate(QWidget *window)
 {
     window->show();
+    const QWindow *modal = QGuiApplication::modalWindow();
+    if (!(window->windowFlags() & Qt::WindowDoesNotAcceptFocus)
+        && (!modal || modal == window->windowHandle())) {
+        window->activateWindow();
+        const bool activated = QTest::qWaitFor([window] {
+            const QWindow *now = QGuiApplication::focusWindow();
+            return now
+                && (now == window->windowHandle() || now->flags() & Qt::WindowDoesNotAcceptFocus);
+        });
+        if (!activated)
+            return false;
+    }
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     QApplication::setActiveWindow(window);
@@ -318,8 +336,10 @@ void tst_AutoShow::focusSequence_data()
     // Steps: a widget's name gives it the focus; !hide, !close and !show act on the target
     // window; !joy is the hardware button; !hostHide and !hostShow the host's own calls;
     // !keyboard activates the keyboard window (as a tap may on some platforms); !nowhere
-    // deactivates the application; !closeModal closes the window-modal dialog; !popup and
-    // !unpopup open and close the editable combo box's list.
+    // deactivates the application; !lateActivation activates the target window in the
+    // application without showing it, as an activation the window system sends after the
+    // window has gone does; !closeModal closes the window-modal dialog; !popup and !unpopup
+    // open and close the editable combo box's list.
     struct Row
     {
         const char *name;
@@ -348,6 +368,7 @@ void tst_AutoShow::focusSequence_data()
         { "window hidden",               false, "lineEdit !hide",                              "10" },
         { "window shown again",          false, "lineEdit !hide !show",                        "101" },
         { "window closed",               false, "lineEdit !close",                             "10" },
+        { "closed, then activated late", false, "lineEdit !close !lateActivation",             "100" },
         { "focus nowhere",               false, "lineEdit !nowhere lineEdit",                  "111" },
         { "keyboard takes the focus",    false, "lineEdit !keyboard lineEdit !keyboard lineEdit2",
                                                                                                "11111" },
@@ -403,6 +424,11 @@ void tst_AutoShow::focusSequence()
             QT_WARNING_PUSH
             QT_WARNING_DISABLE_DEPRECATED
             QApplication::setActiveWindow(nullptr);
+            QT_WARNING_POP
+        } else if (step == QLatin1String("!lateActivation")) {
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            QApplication::setActiveWindow(rig.window());
             QT_WARNING_POP
         } else if (step == QLatin1String("!closeModal")) {
             rig.modal->close();

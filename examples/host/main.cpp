@@ -1,9 +1,20 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // A minimal host: one line edit that libTapomat's keyboard types into, with the keypad shown.
-// --buttons /dev/input/eventN shows and hides the keyboard with that device's buttons;
-// --layouts de,us gives it those keyboard layouts, --alternates the AltGr characters on a
-// long press.
+// TapomatAutoShow shows the keyboard while the line edit has the focus (a tap into it brings
+// it up) and places it so that it covers neither the line edit nor its cursor, with or
+// without a window manager. --buttons /dev/input/eventN shows and hides the keyboard with
+// that device's buttons; --layouts de,us gives it those keyboard layouts, --alternates the
+// AltGr characters on a long press.
+//
+// Built with the tree, then run from there:
+//   cmake --build build/qt6 --target tapomat-host
+//   build/qt6/examples/host/tapomat-host
+// Or on its own, against an installed Tapomat (-DCMAKE_PREFIX_PATH=<prefix> for one that CMake
+// does not search by itself):
+//   cmake -S examples/host -B build/host && cmake --build build/host
+//   build/host/tapomat-host
 #include "tapomat.h"
+#include "tapomatautoshow.h"
 #include "tapomatbuttons.h"
 
 #include <QApplication>
@@ -46,7 +57,7 @@ int main(int argc, char **argv)
     if (parser.isSet(layoutsOption))
         keyboard.setLayouts(parser.value(layoutsOption).split(QLatin1Char(',')));
     keyboard.setAlternatesEnabled(parser.isSet(alternatesOption));
-    keyboard.show();
+    TapomatAutoShow autoShow(&keyboard, &window);
 
     TapomatButtons buttons;
     QObject::connect(&buttons, SIGNAL(buttonEvent(ButtonNumber, bool)), &keyboard,

@@ -68,7 +68,8 @@ libdir=$("$pkg_config" --variable=libdir tapomat)
 read -r -a pc_flags <<<"$("$pkg_config" --cflags --libs tapomat)"
 echo "pkg-config tapomat: ${pc_flags[*]}"
 quietly "$work/pc-host-build.log" "$cxx" -std=c++17 -fPIC -Wall -Wextra "${host_flags[@]}" \
-    -DTAPOMAT_QT_MAJOR="$qt_major" "$root/tests/consumer/main.cpp" -o "$work/pc-host" \
+    -DTAPOMAT_QT_MAJOR="$qt_major" "$root/tests/consumer/main.cpp" \
+    "$root/tests/consumer/prefixed.cpp" -o "$work/pc-host" \
     "${pc_flags[@]}" -Wl,-rpath,"$libdir"
 check_loads_installed "$work/pc-host"
 "$work/pc-host" || fail "the pkg-config host did not type \"a\""

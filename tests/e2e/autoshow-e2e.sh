@@ -20,7 +20,7 @@ fi
 host=$(readlink -f "$1")
 size=${2:-1024x768}
 host_options=("${@:3}")
-source "$(dirname "$0")/xvfb.sh"
+source "$TAPOMAT_TESTSUPPORT/xvfb.sh"
 start_xvfb "$size"
 
 source "$(dirname "$0")/checks.sh"

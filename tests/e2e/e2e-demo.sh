@@ -6,7 +6,7 @@
 set -euo pipefail
 demo=$(readlink -f "$1")
 geometry_tool=$(readlink -f "$2")
-source "$(dirname "$0")/xvfb.sh"
+source "$TAPOMAT_TESTSUPPORT/xvfb.sh"
 start_xvfb 1280x1024
 
 "$geometry_tool" >"$work/geometry.tsv"

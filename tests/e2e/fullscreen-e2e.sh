@@ -10,7 +10,7 @@
 set -euo pipefail
 host_program=$(readlink -f "$1")
 wm=${2:-none}
-source "$(dirname "$0")/xvfb.sh"
+source "$TAPOMAT_TESTSUPPORT/xvfb.sh"
 start_xvfb 800x480
 if [ "$wm" = openbox ]; then
     start_openbox

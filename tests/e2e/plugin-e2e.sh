@@ -10,7 +10,7 @@ app_program=$(readlink -f "$1")
 export QT_PLUGIN_PATH=$(readlink -f "$2")
 export QT_IM_MODULE=tapomat
 wm=${3:-none}
-source "$(dirname "$0")/xvfb.sh"
+source "$TAPOMAT_TESTSUPPORT/xvfb.sh"
 start_xvfb 1024x768
 if [ "$wm" = openbox ]; then
     start_openbox

@@ -8,7 +8,7 @@
 set -euo pipefail
 host_program=$(readlink -f "$1")
 wm=${2:-none}
-source "$(dirname "$0")/xvfb.sh"
+source "$TAPOMAT_TESTSUPPORT/xvfb.sh"
 start_xvfb 1024x768
 if [ "$wm" = openbox ]; then
     start_openbox

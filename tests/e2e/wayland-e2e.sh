@@ -15,7 +15,7 @@ size=$2
 width=${size%x*}
 height=${size#*x}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb.sh"
+source "$TAPOMAT_TESTSUPPORT/xvfb.sh"
 source "$here/sway.sh"
 source "$here/checks.sh"
 source "$here/hostcommands.sh"

@@ -5,7 +5,7 @@
 # window system, not Qt alone, decides about activation and focus.
 # Usage: xvfb-test.sh SIZE PROGRAM [ARGUMENT...]
 set -euo pipefail
-source "$(dirname "$0")/xvfb.sh"
+source "$TAPOMAT_TESTSUPPORT/xvfb.sh"
 start_xvfb "$1"
 shift
 "$@"

@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: BSD-3-Clause
-# Sourced by the scripts that need a real X display. start_xvfb SIZE starts a private Xvfb
-# (the server picks a free display number and reports it through -displayfd) and exports
-# DISPLAY for it; start_openbox adds a window manager. $work is a scratch folder. Everything
-# started here is stopped by its PID, and $work removed, when the script exits.
+# Sourced by the scripts that need a real X display: the tests' as $TAPOMAT_TESTSUPPORT/xvfb.sh
+# (the tests' environment names this directory), scripts/ and bench/ from the tree's root.
+# start_xvfb SIZE starts a private Xvfb (the server picks a free display number and reports it
+# through -displayfd) and exports DISPLAY for it; start_openbox adds a window manager. $work is
+# a scratch folder. Everything started here is stopped by its PID, and $work removed, when the
+# script exits.
 work=$(mktemp -d)
 pids=()
 cleanup() {

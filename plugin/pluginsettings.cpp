@@ -2,6 +2,7 @@
 #include "pluginsettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -12,6 +13,17 @@ static void reject(const char *name, const QString &value, const char *why, cons
 {
     qCWarning(lcInputContext, "tapomat: ignoring %s=\"%s\": %s; keeping %s", name,
               qPrintable(value), why, kept);
+}
+
+// Whether path starts as a WAV file does: a RIFF header of the WAVE form. Whether the samples
+// are whole and playable the keyboard's click finds out itself, silently.
+static bool looksLikeWave(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(12);
+    return header.size() == 12 && header.startsWith("RIFF") && header.mid(8) == "WAVE";
 }
 
 PluginSettings PluginSettings::fromEnvironment()
@@ -26,6 +38,8 @@ PluginSettings PluginSettings::fromEnvironment()
             reject("TAPOMAT_CLICK_SOUND", value, "not an absolute path", "the keys silent");
         else if (!file.isFile() || !file.isReadable())
             reject("TAPOMAT_CLICK_SOUND", value, "not a readable file", "the keys silent");
+        else if (!looksLikeWave(value))
+            reject("TAPOMAT_CLICK_SOUND", value, "not a WAV file", "the keys silent");
         else
             settings.soundFile = QDir::cleanPath(file.absoluteFilePath());
     }

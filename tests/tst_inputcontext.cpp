@@ -760,6 +760,22 @@ void tst_InputContext::settings_data()
         << QStringList { "TAPOMAT_CLICK_SOUND=click.wav" } << defaults << "TAPOMAT_CLICK_SOUND";
     QTest::newRow("sound, missing file") << QStringList { "TAPOMAT_CLICK_SOUND=/nonexistent.wav" }
                                          << defaults << "TAPOMAT_CLICK_SOUND";
+    // Files of the test's own: a wave's header, a text, an empty file.
+    auto file = [&](const char *name, const QByteArray &bytes) {
+        QFile out(shots.filePath(QLatin1String(name)));
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(out.fileName()));
+        return QStringLiteral("TAPOMAT_CLICK_SOUND=") + out.fileName();
+    };
+    QByteArray wave("RIFF\x24\0\0\0WAVEfmt ", 16);
+    wave += QByteArray::fromHex("10000000010001004000000080000000020010006461746100000000");
+    QTest::newRow("sound, a WAV file")
+        << QStringList { file("click.wav", wave) } << defaults << QString();
+    QTest::newRow("sound, not a WAV file")
+        << QStringList { file("text.wav", "no sound here\n") } << defaults
+        << "TAPOMAT_CLICK_SOUND=\"" + shots.filePath("text.wav") + "\": not a WAV file";
+    QTest::newRow("sound, an empty file") << QStringList { file("empty.wav", QByteArray()) }
+                                          << defaults << "not a WAV file; keeping the keys silent";
     QTest::newRow("screenshots, relative directory")
         << QStringList { "TAPOMAT_SCREENSHOT_DIR=shots" } << defaults << "TAPOMAT_SCREENSHOT_DIR";
     QTest::newRow("screenshots, a file")

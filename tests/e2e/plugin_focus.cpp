@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The input-context plugin's focus rule (plugin/tapomatinputcontext.h) on a real X display,
-// in an application that does not link libTapomat, started with QT_IM_MODULE=tapomat by
-// plugin-focus-e2e.sh. It moves the focus at random among fields of several kinds (line edit,
-// password, spin box, read-only, a button, a second window, a modal dialog, a window that is
-// closed), by code and by real pointer taps (xdotool), types on the keyboard, asks for it and
-// hides it as an application would, and checks after each step that the keyboard's
-// visibility is what the rule says. The rule's model below is written from the rule alone.
-// TAPOMAT_FOCUS_SEED sets the seed (printed first; a new one each run otherwise) and
-// TAPOMAT_FOCUS_STEPS the number of steps. Exits with 0 when every step held.
+// The input-context plugin's focus rule (plugin/tapomatinputcontext.h) in an application that
+// does not link libTapomat, started with QT_IM_MODULE=tapomat on a private Xvfb display
+// (xvfb-test.sh), without and with openbox. It moves the focus at random among fields of
+// several kinds (line edit, password, spin box, read-only, a button, a second window, a modal
+// dialog, a window that is closed), by code and by real pointer taps (xdotool), types on the
+// keyboard, asks for it and hides it as an application would, and checks after each step that
+// the keyboard's visibility is what the rule says. The rule's model below is written from the
+// rule alone. TAPOMAT_FOCUS_SEED sets the seed (printed first; a new one each run otherwise)
+// and TAPOMAT_FOCUS_STEPS the number of steps. Exits with 0 when every step held.
 #include <cstdio>
 #include <functional>
 

@@ -10,6 +10,7 @@
 // and TAPOMAT_FOCUS_STEPS the number of steps. Exits with 0 when every step held.
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 #include <QApplication>
 #include <QDialog>
@@ -54,10 +55,21 @@ QString nameOf(const QWidget *widget)
 }
 
 // Lets the window system and the application settle: X delivers the taps, Qt's window
-// activation and its deferred focus changes come, and the plugin's end of turn runs.
+// activation and its deferred focus changes come, and the plugin's end of turn runs. Longer
+// while anything still changes, as on a loaded machine.
 void settle()
 {
     QTest::qWait(450);
+    auto state = [] {
+        return std::make_tuple(QApplication::focusWidget(), QApplication::activeWindow(),
+                               keyboardShown());
+    };
+    for (int i = 0; i < 20; ++i) {
+        const auto before = state();
+        QTest::qWait(150);
+        if (state() == before)
+            return;
+    }
 }
 
 template<class T> T *add(QWidget *window, T *widget, const char *name)
@@ -223,6 +235,10 @@ private:
             if (keyboardFrame.contains(centre(target)))
                 return QString();
             pointerTap(centre(target));
+            // Checked below, once settled.
+            const bool reached = QTest::qWaitFor(
+                [&] { return QApplication::focusWidget() == target || !target->isVisible(); });
+            Q_UNUSED(reached);
             settle();
             if (target->objectName() == QLatin1String("dialogButton")) {
                 // OK closes the dialog; the keyboard had hidden for the button already.

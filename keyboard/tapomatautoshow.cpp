@@ -19,8 +19,10 @@
 // need not know each other.
 static const char ownerProperty[] = "_tapomat_autoshow";
 
-static bool acceptsText(const QWidget *widget)
+bool TapomatAutoShow::acceptsText(const QWidget *widget)
 {
+    if (!widget)
+        return false;
     // Qt 5's editors leave ImEnabled unanswered; Qt then takes the attribute alone.
     const QVariant enabled = widget->inputMethodQuery(Qt::ImEnabled);
     if (!widget->isEnabled() || !widget->testAttribute(Qt::WA_InputMethodEnabled)
@@ -301,7 +303,7 @@ bool TapomatAutoShow::Private::serves(const QWidget *widget) const
         return false;
     const bool inScope = !hasTarget || widget == targetWidget
         || (targetWidget && targetWidget->isAncestorOf(widget)) || widget->window()->isModal();
-    return inScope && acceptsText(widget);
+    return inScope && TapomatAutoShow::acceptsText(widget);
 }
 
 void TapomatAutoShow::Private::enterField(QWidget *widget)

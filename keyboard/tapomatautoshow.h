@@ -48,6 +48,11 @@ public:
     // whose free area is available: TapomatPlacement::placement(), the rule the helper follows.
     static QRect placement(const QRect &field, const QRect &cursor, const QSize &keyboardFrame,
                            const QRect &available);
+    // Whether widget takes text from a keyboard now, the rule the helper serves fields by:
+    // enabled, with input methods enabled, and not read-only (line edits, text edits, spin
+    // boxes and editable combo boxes that are, and editors that only let the user select
+    // text, take none). False for null.
+    static bool acceptsText(const QWidget *widget);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -43,7 +43,8 @@ public:
     // the coordinates of window, the field's window. The keyboard is not moved now: place()
     // does that, and the placer does it by itself when the keyboard shows, changes or is
     // framed, or a screen changes. A field on no screen takes window's screen, else the
-    // primary one.
+    // primary one. The cursor counts only where it lies inside the field. A null window is no
+    // field, as after clearField(); so is a field whose window is destroyed.
     void setField(quintptr fieldId, const QRect &field, const QRect &cursor, QWindow *window);
     // No field from now on: the keyboard stays where it is until the next setField().
     void clearField();

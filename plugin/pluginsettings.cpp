@@ -4,6 +4,7 @@
 #include <tapomat.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -33,6 +34,17 @@ static void readSwitch(const char *name, bool *value, const char *kept)
         reject(name, text, "not 1 or 0", kept);
 }
 
+// Whether path starts as a WAV file does: a RIFF header of the WAVE form. Whether the samples
+// are whole and playable the keyboard's click finds out itself, silently.
+static bool looksLikeWave(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(12);
+    return header.size() == 12 && header.startsWith("RIFF") && header.mid(8) == "WAVE";
+}
+
 PluginSettings PluginSettings::fromEnvironment()
 {
     PluginSettings settings;
@@ -45,6 +57,8 @@ PluginSettings PluginSettings::fromEnvironment()
             reject("TAPOMAT_CLICK_SOUND", value, "not an absolute path", "the keys silent");
         else if (!file.isFile() || !file.isReadable())
             reject("TAPOMAT_CLICK_SOUND", value, "not a readable file", "the keys silent");
+        else if (!looksLikeWave(value))
+            reject("TAPOMAT_CLICK_SOUND", value, "not a WAV file", "the keys silent");
         else
             settings.soundFile = QDir::cleanPath(file.absoluteFilePath());
     }

@@ -32,31 +32,10 @@ static const Qt::InputMethodHints keypadHints
 static const Qt::InputMethodHints secretHints = Qt::ImhHiddenText | Qt::ImhSensitiveData;
 
 TapomatInputContext::TapomatInputContext()
-    : warned(false)
-    , hideFromLeaving(false)
-    , hiding(false)
-    , showByKey(false)
-    , serving(false)
-    , keypadForced(false)
-    , keypadWasShown(false)
-    , capsForced(false)
-    , userCaps(false)
-    , fieldId(0)
-    , placedFor(0)
-    , reportedVisible(false)
 {
-    // Qt hides the panel whenever a field loses the focus, before or after it tells of the next
-    // focus object: a hide waits for the end of the focus change, and one that a field losing
-    // the focus to another asks for is dropped, so that the keyboard stays up from field to field.
-    pendingHide.setSingleShot(true);
-    pendingHide.setInterval(0);
-    connect(&pendingHide, &QTimer::timeout, this, [this] {
-        if (!keyboard)
-            return;
-        hiding = true;
-        keyboard->hide();
-        hiding = false;
-    });
+    turnEnd.setSingleShot(true);
+    turnEnd.setInterval(0);
+    connect(&turnEnd, &QTimer::timeout, this, &TapomatInputContext::endTurn);
 }
 
 TapomatInputContext::~TapomatInputContext()
@@ -77,20 +56,21 @@ bool TapomatInputContext::hasCapability(Capability capability) const
 
 void TapomatInputContext::showInputPanel()
 {
-    pendingHide.stop();
+    // Qt asks at every key release in a line edit, the keyboard's own taps included: only the
+    // field that has the focus counts, and not when the user hid the keyboard for it.
+    if (turn.released) {
+        const auto *widget = qobject_cast<const QWidget *>(turn.released.data());
+        if (turn.released != QGuiApplication::focusObject() || (widget && !widget->isVisible())
+            || turn.released == userHidFor)
+            return;
+    }
+    turn.hide = Hide::No;
     if (!ensureKeyboard())
         return;
-    if (!field && inputMethodAccepted())
+    if (!field && takesText(QGuiApplication::focusObject()))
         setField(QGuiApplication::focusObject());
-    // Hidden by the user, it stays hidden for this field while the user types on; a tap into
-    // the field brings it back.
-    const bool byKey = showByKey;
-    showByKey = false;
-    if (byKey && field && userHidFor == field)
-        return;
     applyHints();
-    // Placed again unless the user has moved it since it was last placed for this field. Qt
-    // asks again at every key release in a line edit, the keyboard's own taps included.
+    // Placed again unless the user has moved it since it was last placed for this field.
     const bool newField = field && placedFor != fieldId;
     updatePlacer();
     // Host code inside the move may have deleted the keyboard.
@@ -104,12 +84,8 @@ void TapomatInputContext::showInputPanel()
 
 void TapomatInputContext::hideInputPanel()
 {
-    if (hideFromLeaving) {
-        hideFromLeaving = false;
-        return;
-    }
-    if (keyboard)
-        pendingHide.start();
+    if (!turn.inFocusOut)
+        requestHide(Hide::UnlessAFieldTakesTheFocus);
 }
 
 bool TapomatInputContext::isInputPanelVisible() const
@@ -134,47 +110,36 @@ void TapomatInputContext::setFocusObject(QObject *object)
     if (!object) {
         // The focus goes nowhere while the application is inactive and while a window closes;
         // only a field that went away takes the keyboard with it.
-        QTimer::singleShot(0, this, &TapomatInputContext::checkField);
+        turn.checkField = true;
+        endTurnLater();
         return;
     }
     // The keyboard takes the focus only where a platform activates every window it shows (the
     // offscreen one) or the application activates it; the keys still go to the field.
     const auto *widget = qobject_cast<const QWidget *>(object);
     if (keyboard && widget && widget->window() == keyboard) {
-        // Qt hid the panel as the field lost the focus to the keyboard.
-        pendingHide.stop();
+        // Qt asked to hide the panel as the field lost the focus to the keyboard.
+        if (turn.hide == Hide::UnlessAFieldTakesTheFocus)
+            turn.hide = Hide::No;
         return;
     }
-    if (!inputMethodAccepted()) {
+    if (!takesText(object)) {
         setField(nullptr);
         applyHints();
-        hideInputPanel();
+        requestHide(Hide::UnlessAFieldTakesTheFocus);
         return;
     }
-    pendingHide.stop();
+    if (turn.hide == Hide::UnlessAFieldTakesTheFocus)
+        turn.hide = Hide::No;
     if (object == field)
         return;
-    // The field that loses the focus hears of it after Qt has told of the new one.
-    if (field && field != leaving) {
-        leaving = field;
-        leaving->installEventFilter(this);
-        QTimer::singleShot(0, this, [this] {
-            if (leaving && leaving != field)
-                leaving->removeEventFilter(this);
-            leaving = nullptr;
-            hideFromLeaving = false;
-        });
-    }
     setField(object);
     applyHints();
     // The field's place reaches the input method once the field has handled its focus event.
-    if (isInputPanelVisible())
-        QTimer::singleShot(0, this, [this] {
-            if (isInputPanelVisible()) {
-                updatePlacer();
-                placer->place();
-            }
-        });
+    if (isInputPanelVisible()) {
+        turn.place = true;
+        endTurnLater();
+    }
 }
 
 void TapomatInputContext::update(Qt::InputMethodQueries queries)
@@ -185,12 +150,29 @@ void TapomatInputContext::update(Qt::InputMethodQueries queries)
 
 bool TapomatInputContext::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == leaving && event->type() == QEvent::FocusOut)
-        hideFromLeaving = true;
-    // Qt asks for the panel at every key release in a line edit.
-    if (watched == field && event->type() == QEvent::KeyRelease && userHidFor == field) {
-        showByKey = true;
-        QTimer::singleShot(0, this, [this] { showByKey = false; });
+    switch (event->type()) {
+    case QEvent::FocusOut:
+        // Losing the focus to another field; the field left hears of it after the new one.
+        if (watched == turn.leaving && field)
+            turn.inFocusOut = true;
+        break;
+    case QEvent::FocusIn:
+        if (watched == field)
+            turn.inFocusOut = false;
+        break;
+    case QEvent::KeyRelease:
+        if (watched == field || watched == turn.leaving) {
+            turn.released = watched;
+            endTurnLater();
+        }
+        break;
+    case QEvent::Hide:
+        // The field itself, or its window, hidden or closed.
+        if (watched == field)
+            fieldGone();
+        break;
+    default:
+        break;
     }
     // The keyboard being destroyed is no Tapomat any more, and is not looked at.
     const auto *tapomat = qobject_cast<const Tapomat *>(watched);
@@ -202,7 +184,7 @@ bool TapomatInputContext::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::Hide:
             // Not by Qt's request: by the user (a window manager's close button).
-            if (!hiding)
+            if (!hidingItself)
                 userHidFor = field;
             reportGeometry();
             break;
@@ -264,26 +246,81 @@ void TapomatInputContext::dropKeyboard()
     delete keyboard.data();
 }
 
+bool TapomatInputContext::takesText(QObject *object) const
+{
+    if (!object || !inputMethodAccepted())
+        return false;
+    // Qt 6 accepts input methods in read-only editors, which take no text.
+    const auto *widget = qobject_cast<const QWidget *>(object);
+    return !widget || TapomatAutoShow::acceptsText(widget);
+}
+
 void TapomatInputContext::setField(QObject *object)
 {
-    if (field && field != object && field != leaving)
-        field->removeEventFilter(this);
-    if (object != field)
-        ++fieldId;
+    if (object == field)
+        return;
+    // The field left stays watched until the end of the turn, for its FocusOut and for a key
+    // release that still reaches it.
+    if (field) {
+        if (turn.leaving && turn.leaving != object)
+            turn.leaving->removeEventFilter(this);
+        turn.leaving = field;
+        endTurnLater();
+    }
+    ++fieldId;
     field = object;
     serving = object != nullptr;
     if (object)
         object->installEventFilter(this);
 }
 
-void TapomatInputContext::checkField()
+void TapomatInputContext::fieldGone()
 {
-    const auto *widget = qobject_cast<const QWidget *>(field.data());
-    if (!serving || (field && (!widget || widget->isVisible())))
-        return;
     setField(nullptr);
     applyHints();
-    hideInputPanel();
+    requestHide(Hide::UnlessShown);
+}
+
+void TapomatInputContext::requestHide(Hide hide)
+{
+    if (!keyboard)
+        return;
+    turn.hide = qMax(turn.hide, hide);
+    endTurnLater();
+}
+
+void TapomatInputContext::endTurnLater()
+{
+    if (!turnEnd.isActive())
+        turnEnd.start();
+}
+
+void TapomatInputContext::endTurn()
+{
+    // Taken as it stands: what follows may start the next turn.
+    const Turn done = turn;
+    turn = Turn();
+    if (done.leaving && done.leaving != field)
+        done.leaving->removeEventFilter(this);
+    Hide hide = done.hide;
+    if (done.checkField && serving) {
+        const auto *widget = qobject_cast<const QWidget *>(field.data());
+        if (!field || (widget && !widget->isVisible())) {
+            setField(nullptr);
+            applyHints();
+            hide = Hide::UnlessShown;
+        }
+    }
+    if (hide != Hide::No) {
+        if (keyboard && keyboard->isVisible()) {
+            hidingItself = true;
+            keyboard->hide();
+            hidingItself = false;
+        }
+    } else if (done.place && isInputPanelVisible()) {
+        updatePlacer();
+        placer->place();
+    }
 }
 
 void TapomatInputContext::applyHints()
@@ -298,11 +335,12 @@ void TapomatInputContext::applyHints()
     }
 
     const bool keypad = hints & keypadHints;
-    if (keypad != keypadForced) {
-        if (keypad)
-            keypadWasShown = keyboard->keypadShown();
-        keyboard->setKeypadShown(keypad || keypadWasShown);
-        keypadForced = keypad;
+    if (keypad && !ownKeypad) {
+        ownKeypad = keyboard->keypadShown();
+        keyboard->setKeypadShown(true);
+    } else if (!keypad && ownKeypad) {
+        keyboard->setKeypadShown(*ownKeypad);
+        ownKeypad.reset();
     }
 
     keyboard->setScreenshotDirectory(hints & secretHints ? QString() : settings.screenshotDir);
@@ -310,13 +348,12 @@ void TapomatInputContext::applyHints()
     const bool upper = hints & Qt::ImhUppercaseOnly;
     const bool lower = hints & Qt::ImhLowercaseOnly;
     if (upper || lower) {
-        if (!capsForced)
-            userCaps = keyboard->capsLock();
-        capsForced = true;
+        if (!ownCaps)
+            ownCaps = keyboard->capsLock();
         keyboard->setCapsLock(upper);
-    } else if (capsForced) {
-        capsForced = false;
-        keyboard->setCapsLock(userCaps);
+    } else if (ownCaps) {
+        keyboard->setCapsLock(*ownCaps);
+        ownCaps.reset();
     }
 }
 

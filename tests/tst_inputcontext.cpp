@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFrame>
 #include <QInputDialog>
@@ -23,6 +24,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -161,6 +163,10 @@ private slots:
     void pluginIsTheContext();
     void showHideAndPlace();
     void keysFollowTheFocus();
+    void focusMoves_data();
+    void focusMoves();
+    void windowClosedByAKey_data();
+    void windowClosedByAKey();
     void digitsShowTheKeypad();
     void secretFields_data();
     void secretFields();
@@ -342,6 +348,133 @@ void tst_InputContext::keysFollowTheFocus()
     answer = QMessageBox::question(&main, QStringLiteral("Go on?"), QStringLiteral("Go on?"),
                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     QCOMPARE(answer, int(QMessageBox::Yes));
+}
+
+void tst_InputContext::focusMoves_data()
+{
+    // From a field the keyboard was shown for, the focus moves to another widget by code (as
+    // Tab or the application moves it) or by a tap; the keyboard stays up for a field that
+    // takes text and hides for anything else.
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("byTap");
+    QTest::addColumn<bool>("shown");
+    struct Row
+    {
+        const char *from;
+        const char *to;
+        bool shown;
+    };
+    static const Row rows[] = {
+        { "lineEdit", "password", true },          { "spinBox", "password", true },
+        { "spinBox", "lineEdit", true },           { "password", "spinBox", true },
+        { "lineEdit", "textEdit", true },          { "lineEdit", "readOnlyLineEdit", false },
+        { "lineEdit", "readOnlyTextEdit", false }, { "spinBox", "readOnlySpinBox", false },
+        { "lineEdit", "button", false },           { "spinBox", "button", false },
+    };
+    for (const Row &row : rows) {
+        for (const bool byTap : { false, true })
+            QTest::addRow("%s to %s by %s", row.from, row.to, byTap ? "tap" : "code")
+                << row.from << row.to << byTap << row.shown;
+    }
+}
+
+void tst_InputContext::focusMoves()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, byTap);
+    QFETCH(bool, shown);
+    auto *password = new QLineEdit;
+    password->setEchoMode(QLineEdit::Password);
+    auto *readOnly = new QLineEdit(QStringLiteral("read only"));
+    readOnly->setReadOnly(true);
+    auto *readOnlyText = new QTextEdit(QStringLiteral("read only"));
+    readOnlyText->setReadOnly(true);
+    auto *readOnlySpin = new QSpinBox;
+    readOnlySpin->setReadOnly(true);
+    Window window {
+        new QLineEdit, password,     new QSpinBox, new QTextEdit,
+        readOnly,      readOnlyText, readOnlySpin, new QPushButton(QStringLiteral("OK"))
+    };
+    const char *const names[]
+        = { "lineEdit",         "password",         "spinBox",         "textEdit",
+            "readOnlyLineEdit", "readOnlyTextEdit", "readOnlySpinBox", "button" };
+    for (int i = 0; i < window.layout()->count(); ++i)
+        window.layout()->itemAt(i)->widget()->setObjectName(QLatin1String(names[i]));
+    window.resize(240, 400);
+    QVERIFY(window.ready());
+    auto *source = window.findChild<QWidget *>(from);
+    auto *target = window.findChild<QWidget *>(to);
+    QVERIFY(source && target);
+
+    QVERIFY(clickInto(source));
+    QTRY_VERIFY(keyboardShown());
+    // As on a platform where the keyboard never takes the activation.
+    QTest::qWait(20);
+    QVERIFY(activate(&window));
+    QTRY_COMPARE(QApplication::focusWidget(), source);
+    QVERIFY(keyboardShown());
+    if (byTap) {
+        click(target);
+    } else {
+        target->setFocus(Qt::TabFocusReason);
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    // Qt's hides and shows of the focus change, and the keyboard's answer, have all come.
+    QTest::qWait(20);
+    QCOMPARE(keyboardShown(), shown);
+    QCOMPARE(QGuiApplication::inputMethod()->isVisible(), shown);
+}
+
+void tst_InputContext::windowClosedByAKey_data()
+{
+    QTest::addColumn<bool>("backToAField");
+    QTest::newRow("the focus goes back to a button") << false;
+    QTest::newRow("the focus goes back to a field") << true;
+}
+
+// Return closes a dialog inside the keyboard's key press, and the main window is active again
+// at once, as a window manager may make it; the tap's release then reaches the closed
+// dialog's field, which asks for the panel again. The field went: the keyboard hides, wherever
+// the focus went, until the next tap into a field.
+void tst_InputContext::windowClosedByAKey()
+{
+    QFETCH(bool, backToAField);
+    auto *mainField = new QLineEdit;
+    auto *button = new QPushButton(QStringLiteral("Ask"));
+    Window main { mainField, button };
+    QVERIFY(main.ready());
+    (backToAField ? static_cast<QWidget *>(mainField) : button)->setFocus();
+
+    QDialog dialog(&main);
+    auto *field = new QLineEdit(&dialog);
+    connect(field, &QLineEdit::returnPressed, &dialog, [&] {
+        dialog.accept();
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(&main);
+        QT_WARNING_POP
+    });
+    dialog.move(main.pos() + QPoint(0, 120));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(clickInto(field));
+    QTRY_VERIFY(keyboardShown());
+    QTest::qWait(20);
+    QVERIFY(activate(&dialog));
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    tap("btnA");
+    QCOMPARE(field->text(), QStringLiteral("a"));
+
+    tap("btnReturn");
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(QApplication::focusWidget(),
+             backToAField ? static_cast<QWidget *>(mainField) : button);
+    QTest::qWait(20);
+    QVERIFY(!keyboardShown());
+    QVERIFY(clickInto(mainField));
+    QTRY_VERIFY(keyboardShown());
 }
 
 // A digits field shows the keypad frame while it has the focus; the keyboard's own state
@@ -629,6 +762,22 @@ void tst_InputContext::settings_data()
         << QStringList { "TAPOMAT_CLICK_SOUND=click.wav" } << defaults << "TAPOMAT_CLICK_SOUND";
     QTest::newRow("sound, missing file") << QStringList { "TAPOMAT_CLICK_SOUND=/nonexistent.wav" }
                                          << defaults << "TAPOMAT_CLICK_SOUND";
+    // Files of the test's own: a wave's header, a text, an empty file.
+    auto file = [&](const char *name, const QByteArray &bytes) {
+        QFile out(shots.filePath(QLatin1String(name)));
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(out.fileName()));
+        return QStringLiteral("TAPOMAT_CLICK_SOUND=") + out.fileName();
+    };
+    QByteArray wave("RIFF\x24\0\0\0WAVEfmt ", 16);
+    wave += QByteArray::fromHex("10000000010001004000000080000000020010006461746100000000");
+    QTest::newRow("sound, a WAV file")
+        << QStringList { file("click.wav", wave) } << defaults << QString();
+    QTest::newRow("sound, not a WAV file")
+        << QStringList { file("text.wav", "no sound here\n") } << defaults
+        << "TAPOMAT_CLICK_SOUND=\"" + shots.filePath("text.wav") + "\": not a WAV file";
+    QTest::newRow("sound, an empty file") << QStringList { file("empty.wav", QByteArray()) }
+                                          << defaults << "not a WAV file; keeping the keys silent";
     QTest::newRow("screenshots, relative directory")
         << QStringList { "TAPOMAT_SCREENSHOT_DIR=shots" } << defaults << "TAPOMAT_SCREENSHOT_DIR";
     QTest::newRow("screenshots, a file")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tapomatautoshow.h"
 
+#include "tapomathardwarekeyboard.h"
 #include "tapomatplacement.h"
 
 #include <QAbstractButton>
@@ -85,6 +86,7 @@ public:
     bool isKeyboardWindow(const QWidget *window) const;
     bool serves(const QWidget *widget) const;
     void enterField(QWidget *widget);
+    void showForField();
     void leaveField();
     void setField(QWidget *widget);
     // Shown for a field, or the keyboard's window changed (TapomatPlacement's two cases).
@@ -113,6 +115,9 @@ public:
     bool watchingButton = false;
     bool keySentByButton = false;
     bool screenCheckPending = false;
+    // Hardware keyboard: set while the host asks the helper to keep out of its way.
+    std::unique_ptr<TapomatHardwareKeyboard> hardwareKeyboard;
+    void hardwareKeyboardChanged(bool attached);
 };
 
 void TapomatAutoShow::Private::start()
@@ -362,14 +367,35 @@ void TapomatAutoShow::Private::enterField(QWidget *widget)
     if (widget == field)
         return;
     setField(widget);
+    // Hardware keyboard: the field is served, the keyboard stays away.
+    if (hardwareKeyboard && hardwareKeyboard->isAttached())
+        return;
+    showForField();
+}
+
+void TapomatAutoShow::Private::showForField()
+{
+    const QPointer<QWidget> widget(field);
     // A host's modal loop inside the move may have served another field meanwhile.
-    if (!place() || !active || field != widget)
+    if (!place() || !active || !widget || field != widget)
         return;
     // A dialog that opened meanwhile may cover a keyboard still shown.
     if (keyboardWidget->isVisible())
         keyboardWidget->raise();
     else
         keyboardWidget->show();
+}
+
+void TapomatAutoShow::Private::hardwareKeyboardChanged(bool attached)
+{
+    if (!active || !keyboardWidget)
+        return;
+    if (attached) {
+        if (keyboardWidget->isVisible())
+            keyboardWidget->hide();
+    } else if (field && field->isVisible()) {
+        showForField();
+    }
 }
 
 void TapomatAutoShow::Private::leaveField()
@@ -481,6 +507,29 @@ QWidget *TapomatAutoShow::target() const
 bool TapomatAutoShow::isActive() const
 {
     return d->active;
+}
+
+void TapomatAutoShow::setHideForHardwareKeyboard(bool hide)
+{
+    if (hide == bool(d->hardwareKeyboard))
+        return;
+    if (!hide) {
+        const bool wasAttached = d->hardwareKeyboard->isAttached();
+        d->hardwareKeyboard.reset();
+        if (wasAttached)
+            d->hardwareKeyboardChanged(false);
+        return;
+    }
+    d->hardwareKeyboard.reset(new TapomatHardwareKeyboard);
+    connect(d->hardwareKeyboard.get(), &TapomatHardwareKeyboard::attachedChanged, this,
+            [this](bool attached) { d->hardwareKeyboardChanged(attached); });
+    if (d->hardwareKeyboard->isAttached())
+        d->hardwareKeyboardChanged(true);
+}
+
+bool TapomatAutoShow::hideForHardwareKeyboard() const
+{
+    return bool(d->hardwareKeyboard);
 }
 
 QRect TapomatAutoShow::placement(const QRect &field, const QRect &cursor,

@@ -11,9 +11,11 @@ packages=(
     libgl-dev fonts-dejavu-core
     xvfb xauth xdotool x11-utils x11-xserver-utils xclip openbox
     libbenchmark-dev python3
+    libudev-dev umockdev libumockdev-dev
     dpkg-dev file clang-format
     crossbuild-essential-arm64 qemu-user-static
     qt6-base-dev:arm64 qt6-base-private-dev:arm64 qt6-multimedia-dev:arm64 libbenchmark-dev:arm64
+    libudev-dev:arm64
     "$@"
 )
 

@@ -62,5 +62,14 @@ PluginSettings PluginSettings::fromEnvironment()
         else if (!off.contains(word))
             reject("TAPOMAT_KEYPAD", value, "not 1 or 0", "the keypad hidden");
     }
+
+    if (qEnvironmentVariableIsSet("TAPOMAT_HARDWARE_KEYBOARD")) {
+        const QString value = qEnvironmentVariable("TAPOMAT_HARDWARE_KEYBOARD");
+        const QString word = value.trimmed().toLower();
+        if (word == QLatin1String("ignore"))
+            settings.hideForHardwareKeyboard = false;
+        else if (word != QLatin1String("auto"))
+            reject("TAPOMAT_HARDWARE_KEYBOARD", value, "not auto or ignore", "auto");
+    }
     return settings;
 }

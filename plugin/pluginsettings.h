@@ -12,6 +12,8 @@
 //   TAPOMAT_OPACITY         opacity in percent, 20 to 100; default: 100 (opaque)
 //   TAPOMAT_KEYPAD          1 or 0 (also on/off, yes/no, true/false): keypad shown at the
 //                           start; default: 0
+//   TAPOMAT_HARDWARE_KEYBOARD  auto: the keyboard stays away while a hardware keyboard is
+//                           attached; ignore: it shows all the same; default: auto
 class PluginSettings
 {
 public:
@@ -22,6 +24,7 @@ public:
     QString screenshotDir = QStringLiteral("/mnt/sd");
     int opacityPercent = 100;
     bool keypadShown = false;
+    bool hideForHardwareKeyboard = true;
 };
 
 #endif // PLUGINSETTINGS_H

@@ -3,6 +3,7 @@
 
 #include <tapomat.h>
 #include <tapomatautoshow.h>
+#include <tapomathardwarekeyboard.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,6 +89,9 @@ void TapomatInputContext::showInputPanel()
     const bool byKey = showByKey;
     showByKey = false;
     if (byKey && field && userHidFor == field)
+        return;
+    // Hardware keyboard: none shows while one is attached.
+    if (hardwareKeyboard && hardwareKeyboard->isAttached())
         return;
     applyHints();
     // Placed again unless the user has moved it since it was last placed for this field. Qt
@@ -268,6 +272,12 @@ bool TapomatInputContext::ensureKeyboard()
             &QPlatformInputContext::emitLocaleChanged);
     keyboardAtExit = keyboard;
     qAddPostRoutine(deleteKeyboardAtExit);
+    // Hardware keyboard: out of the way while one is attached.
+    if (settings.hideForHardwareKeyboard) {
+        hardwareKeyboard = new TapomatHardwareKeyboard(keyboard);
+        connect(hardwareKeyboard, &TapomatHardwareKeyboard::attachedChanged, this,
+                &TapomatInputContext::hardwareKeyboardChanged);
+    }
     return true;
 }
 
@@ -395,6 +405,22 @@ void TapomatInputContext::screensChanged()
         if (isInputPanelVisible())
             place();
     });
+}
+
+// Hardware keyboard: hidden as one comes, as at Qt's request; shown again as the last one
+// goes, when a text field has the focus.
+void TapomatInputContext::hardwareKeyboardChanged(bool attached)
+{
+    if (!keyboard)
+        return;
+    if (attached) {
+        pendingHide.stop();
+        hiding = true;
+        keyboard->hide();
+        hiding = false;
+    } else if (field && inputMethodAccepted()) {
+        showInputPanel();
+    }
 }
 
 void TapomatInputContext::reportGeometry()

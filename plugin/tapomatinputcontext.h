@@ -16,6 +16,7 @@
 class QScreen;
 class QWindow;
 class Tapomat;
+class TapomatHardwareKeyboard;
 
 // libTapomat's keyboard as the input panel of a Qt Widgets application: shown when Qt asks
 // for the panel, hidden when asked or when the focus moves to something that takes no text,
@@ -69,6 +70,7 @@ private:
     void watchScreen(QScreen *screen);
     void screensChanged();
     void reportGeometry();
+    void hardwareKeyboardChanged(bool attached);
 
     PluginSettings settings;
     QPointer<Tapomat> keyboard;
@@ -99,6 +101,8 @@ private:
     quintptr fieldId;
     quintptr placedFor;
     bool screenCheckPending;
+    // Hardware keyboard: with TAPOMAT_HARDWARE_KEYBOARD=auto, a child of the keyboard.
+    QPointer<TapomatHardwareKeyboard> hardwareKeyboard;
     // What Qt was told last.
     bool reportedVisible;
     QRect reportedRect;

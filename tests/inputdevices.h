@@ -17,7 +17,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QTest>
 
 // Input devices plugged in and removed through umockdev's test bed, which fakes sysfs, udev's
 // properties and its uevents for this process and its children (the test runs under

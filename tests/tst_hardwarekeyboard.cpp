@@ -50,12 +50,11 @@ struct udev_monitor *udev_monitor_new_from_netlink(struct udev *context, const c
 
 namespace {
 
-// The monitor's reports are in its socket once umockdev returns; a few turns of the event
-// loop hand them on.
+// The monitor's reports are in its socket once umockdev returns; the first wait of the event
+// loop hands them on (a turn that does not wait may leave the notifier for later).
 void settle()
 {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    QTest::qWait(20);
 }
 
 bool activate(QWidget *window)

@@ -182,14 +182,18 @@ void floorAutoShowCycle(benchmark::State &state)
     }
 }
 
-// The first object of a process: udev's context and monitor made, the devices listed (a
-// keyboard, power buttons and a game pad attached).
-void start(benchmark::State &state)
+// What the first object of a process finds: a keyboard, power buttons and a game pad.
+void plugThreeDevices()
 {
     const QList<InputDeviceKind> kinds = inputDeviceKinds();
-    machine->plug(kinds.at(0));
-    machine->plug(kinds.at(2));
-    machine->plug(kinds.at(4));
+    for (int kind : { 0, 2, 4 })
+        machine->plug(kinds.at(kind));
+}
+
+// The first object of a process: udev's context and monitor made, the devices listed.
+void start(benchmark::State &state)
+{
+    plugThreeDevices();
     for (auto _ : state) {
         std::unique_ptr<TapomatHardwareKeyboard> hardware;
         Bench::timeIteration(state, [&] { hardware.reset(new TapomatHardwareKeyboard); });
@@ -206,10 +210,7 @@ void start(benchmark::State &state)
 // input devices' keys read.
 void floorStart(benchmark::State &state)
 {
-    const QList<InputDeviceKind> kinds = inputDeviceKinds();
-    machine->plug(kinds.at(0));
-    machine->plug(kinds.at(2));
-    machine->plug(kinds.at(4));
+    plugThreeDevices();
     for (auto _ : state) {
         std::unique_ptr<BareMonitor> bare;
         int read = 0;

@@ -96,7 +96,7 @@ if(TAPOMAT_DPKG_SHLIBDEPS)
     # The plugin links libTapomat of this very build, which libtapomat1 brings.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/keyboard)
 else()
-    set(_tapomat_runtime_depends "${_tapomat_qt_runtime}")
+    set(_tapomat_runtime_depends "${_tapomat_qt_runtime}, libudev1")
     if(TAPOMAT_SOUND)
         string(APPEND _tapomat_runtime_depends ", ${_tapomat_qt_multimedia}")
     endif()

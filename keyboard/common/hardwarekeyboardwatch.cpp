@@ -14,45 +14,45 @@
 #include <QMutex>
 #include <QSocketNotifier>
 
+namespace {
+
+const int typingKeys[] = { KEY_Q, KEY_A, KEY_Z, KEY_SPACE, KEY_ENTER };
+constexpr int wordBits = int(sizeof(unsigned long) * CHAR_BIT);
+// Devices taken per wake-up: a monitor that never runs dry cannot hold up the event loop,
+// whose notifier comes back for the rest.
+constexpr int devicesPerWakeUp = 64;
+
+// The watch and the held devices are reached from every thread a TapomatButtons reads on.
+QMutex &lock()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QHash<quint64, int> &heldDevices()
+{
+    static QHash<quint64, int> held;
+    return held;
+}
+
+TapomatInternal::HardwareKeyboardWatch *shared = nullptr;
+
+bool isHexWord(const QByteArray &word)
+{
+    if (word.isEmpty() || word.size() > wordBits / 4)
+        return false;
+    for (const char c : word) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 namespace TapomatInternal {
 
 Q_LOGGING_CATEGORY(keyboardLog, "tapomat.keyboard")
-
-namespace {
-
-    const int typingKeys[] = { KEY_Q, KEY_A, KEY_Z, KEY_SPACE, KEY_ENTER };
-    constexpr int wordBits = int(sizeof(unsigned long) * CHAR_BIT);
-    // Devices taken per wake-up: a monitor that never runs dry cannot hold up the event loop,
-    // whose notifier comes back for the rest.
-    constexpr int devicesPerWakeUp = 64;
-
-    // The watch and the held devices are reached from every thread a TapomatButtons reads on.
-    QMutex &lock()
-    {
-        static QMutex mutex;
-        return mutex;
-    }
-
-    QHash<quint64, int> &heldDevices()
-    {
-        static QHash<quint64, int> held;
-        return held;
-    }
-
-    HardwareKeyboardWatch *shared = nullptr;
-
-    bool isHexWord(const QByteArray &word)
-    {
-        if (word.isEmpty() || word.size() > wordBits / 4)
-            return false;
-        for (const char c : word) {
-            if (!std::isxdigit(static_cast<unsigned char>(c)))
-                return false;
-        }
-        return true;
-    }
-
-} // namespace
 
 bool hasTypingKeys(const QByteArray &capabilities)
 {
@@ -134,10 +134,6 @@ HardwareKeyboardWatch::~HardwareKeyboardWatch()
 
 void HardwareKeyboardWatch::start()
 {
-    // Once per process: a program that makes and drops its helpers is told once.
-    static bool saidUnreadable = false;
-    static bool saidUnwatched = false;
-    static bool saidUnlisted = false;
     context = udev_new();
     if (context && QCoreApplication::instance()) {
         // Watching before listing: a device plugged in meanwhile is not missed.
@@ -154,24 +150,19 @@ void HardwareKeyboardWatch::start()
         notifier = new QSocketNotifier(udev_monitor_get_fd(monitor), QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, [this] { receive(); });
     }
-    if (!listed && !monitor) {
-        if (!std::exchange(saidUnreadable, true))
-            qCWarning(keyboardLog,
-                      "tapomat: udev cannot tell of the input devices; hardware "
-                      "keyboards are not looked for, the on-screen keyboard shows "
-                      "as without one");
-    } else if (!monitor) {
-        if (!std::exchange(saidUnwatched, true))
-            qCWarning(keyboardLog,
-                      "tapomat: no udev monitor; hardware keyboards were looked "
-                      "for once, now, and one plugged in or removed later is not "
-                      "seen");
-    } else if (!listed) {
-        if (!std::exchange(saidUnlisted, true))
-            qCWarning(keyboardLog,
-                      "tapomat: udev cannot list the input devices; only hardware "
-                      "keyboards plugged in from now on are seen");
-    }
+    // Once per process each: a program that makes and drops its helpers is told once.
+    static bool said[3] = {};
+    static const char *const why[3] = {
+        "tapomat: udev cannot tell of the input devices; hardware keyboards are not looked for, "
+        "the on-screen keyboard shows as without one",
+        "tapomat: no udev monitor; hardware keyboards were looked for once, now, and one plugged "
+        "in or removed later is not seen",
+        "tapomat: udev cannot list the input devices; only hardware keyboards plugged in from "
+        "now on are seen",
+    };
+    const int trouble = !listed && !monitor ? 0 : !monitor ? 1 : !listed ? 2 : -1;
+    if (trouble >= 0 && !std::exchange(said[trouble], true))
+        qCWarning(keyboardLog, "%s", why[trouble]);
     const QMutexLocker locker(&lock());
     for (auto it = keyboards.cbegin(); it != keyboards.cend() && !isAttached; ++it)
         isAttached = !heldDevices().contains(it.value());

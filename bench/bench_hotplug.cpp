@@ -185,9 +185,8 @@ void floorAutoShowCycle(benchmark::State &state)
 // What the first object of a process finds: a keyboard, power buttons and a game pad.
 void plugThreeDevices()
 {
-    const QList<InputDeviceKind> kinds = inputDeviceKinds();
-    for (int kind : { 0, 2, 4 })
-        machine->plug(kinds.at(kind));
+    for (const char *row : { "USB keyboard", "gpio-keys", "game pad" })
+        machine->plug(inputDeviceKind(QLatin1String(row)));
 }
 
 // The first object of a process: udev's context and monitor made, the devices listed.
@@ -297,12 +296,12 @@ bool registerBenchmarks()
     auto manual = [](benchmark::internal::Benchmark *benchmark) {
         benchmark->UseManualTime()->Unit(benchmark::kMicrosecond);
     };
+    manual(RegisterBenchmark("hotplug/start", start));
+    manual(RegisterBenchmark("floor_hotplug/start", floorStart));
     manual(RegisterBenchmark("hotplug/cycle", watchCycle));
     manual(RegisterBenchmark("floor_hotplug/cycle", floorCycle));
     manual(RegisterBenchmark("hotplug/cycle_autoshow", autoShowCycle));
     manual(RegisterBenchmark("floor_hotplug/cycle_autoshow", floorAutoShowCycle));
-    manual(RegisterBenchmark("hotplug/start", start));
-    manual(RegisterBenchmark("floor_hotplug/start", floorStart));
     RegisterBenchmark("hotplug/memory", memory<WatchCycles>)
         ->UseManualTime()
         ->Iterations(1)

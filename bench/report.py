@@ -176,17 +176,23 @@ def main():
                     k = base_name(e) + "/lost"
                     values[k] = max(values.get(k, 0), e["lost"] + e.get("misordered", 0))
     if args.hotplug and not args.construct_only:
-        for run in range(args.runs):
-            out = os.path.join(args.out, f"bench_hotplug-{run}.json")
-            entries = run_json([args.umockdev_wrapper, args.hotplug,
-                                "--benchmark_min_time=" + args.min_time,
-                                f"--benchmark_repetitions={args.repetitions}",
-                                "--benchmark_report_aggregates_only=true"], out)
-            for k, v in medians(entries).items():
-                if k.endswith("/memory"):
-                    values[k] = max(values.get(k, 0), v["counters"]["resident_kib"])
-                else:
-                    values[k] = min(values.get(k, v["seconds"]), v["seconds"])
+        # Each figure in a process of its own: umockdev sends every report to each monitor the
+        # process ever made, and the heap a memory figure leaves would count for the next.
+        hotplug = [args.umockdev_wrapper, args.hotplug]
+        for name in ("hotplug/start", "floor_hotplug/start", "hotplug/cycle",
+                     "floor_hotplug/cycle", "hotplug/cycle_autoshow",
+                     "floor_hotplug/cycle_autoshow"):
+            for run in range(args.runs):
+                out = os.path.join(args.out, f"{name.replace('/', '-')}-{run}.json")
+                m = medians(run_json(hotplug + [f"--benchmark_filter=^{name}(/|$)",
+                                                "--benchmark_min_time=" + args.min_time,
+                                                f"--benchmark_repetitions={args.repetitions}",
+                                                "--benchmark_report_aggregates_only=true"], out))
+                values[name] = min(values.get(name, m[name]["seconds"]), m[name]["seconds"])
+        for name in ("hotplug/memory", "floor_hotplug/memory"):
+            out = os.path.join(args.out, name.replace("/", "-") + ".json")
+            m = medians(run_json(hotplug + [f"--benchmark_filter=^{name}(/|$)"], out))
+            values[name] = m[name]["counters"]["resident_kib"]
     if not args.construct_only:
         values["library/size/stripped"] = stripped_size(args.libtapomat, args.strip, args.out)
         if args.inputcontext and args.inputcontext_linked and args.plugin_dir:

@@ -136,6 +136,16 @@ inline QList<InputDeviceKind> inputDeviceKinds()
     };
 }
 
+// The kind of the given row name.
+inline InputDeviceKind inputDeviceKind(const QString &row)
+{
+    for (const InputDeviceKind &kind : inputDeviceKinds()) {
+        if (kind.row == row)
+            return kind;
+    }
+    qFatal("no input device kind %s", qPrintable(row));
+}
+
 class InputDevices
 {
 public:

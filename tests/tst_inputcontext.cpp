@@ -809,9 +809,7 @@ void tst_InputContext::hardwareKeyboardSettings()
     QFETCH(bool, keyboardAttached);
     QFETCH(QString, state);
     QFETCH(bool, warned);
-    InputDeviceKind gamePad = inputDeviceKinds().at(4);
-    QCOMPARE(gamePad.row, QStringLiteral("game pad"));
-    machine->plug(keyboardAttached ? usbKeyboard() : gamePad);
+    machine->plug(keyboardAttached ? usbKeyboard() : inputDeviceKind(QStringLiteral("game pad")));
     START_CHILD(child, QStringLiteral("hardware"), environment);
     QVERIFY2(child.status == 0, qPrintable(child.errors));
     QCOMPARE(child.output.trimmed(), state);

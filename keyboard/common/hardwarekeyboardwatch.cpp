@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "hardwarekeyboardwatch.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstring>
 #include <libudev.h>
 #include <linux/input-event-codes.h>
 #include <utility>
+#include <vector>
 
 #include <QCoreApplication>
-#include <QList>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QSocketNotifier>
@@ -29,23 +30,35 @@ QMutex &lock()
     return mutex;
 }
 
-QHash<quint64, int> &heldDevices()
+// One entry for each object that holds the device.
+struct HeldDevice
 {
-    static QHash<quint64, int> held;
+    quint64 number;
+    bool operator==(const HeldDevice &other) const
+    {
+        return number == other.number;
+    }
+};
+
+std::vector<HeldDevice> &heldDevices()
+{
+    static std::vector<HeldDevice> held;
     return held;
+}
+
+bool isHeld(quint64 number)
+{
+    const std::vector<HeldDevice> &held = heldDevices();
+    return std::find(held.begin(), held.end(), HeldDevice { number }) != held.end();
 }
 
 TapomatInternal::HardwareKeyboardWatch *shared = nullptr;
 
-bool isHexWord(const QByteArray &word)
+int hexDigit(char c)
 {
-    if (word.isEmpty() || word.size() > wordBits / 4)
-        return false;
-    for (const char c : word) {
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return true;
+    if (!std::isxdigit(static_cast<unsigned char>(c)))
+        return -1;
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
 }
 
 } // namespace
@@ -56,14 +69,29 @@ Q_LOGGING_CATEGORY(keyboardLog, "tapomat.keyboard")
 
 bool hasTypingKeys(const QByteArray &capabilities)
 {
-    const QList<QByteArray> words = capabilities.simplified().split(' ');
-    for (const QByteArray &word : words) {
-        if (!isHexWord(word))
-            return false;
+    // The words as written, most significant first; the kernel has no more keys than these.
+    unsigned long words[KEY_CNT / wordBits + 1];
+    int count = 0;
+    const char *at = capabilities.constData();
+    const char *const end = at + capabilities.size();
+    while (at < end) {
+        if (std::isspace(static_cast<unsigned char>(*at))) {
+            ++at;
+            continue;
+        }
+        unsigned long word = 0;
+        for (const char *start = at; at < end && !std::isspace(static_cast<unsigned char>(*at));
+             ++at) {
+            const int digit = hexDigit(*at);
+            if (digit < 0 || at - start >= wordBits / 4 || count == int(std::size(words)))
+                return false;
+            word = word << 4 | unsigned(digit);
+        }
+        words[count++] = word;
     }
     for (const int key : typingKeys) {
-        const int index = int(words.size()) - 1 - key / wordBits;
-        if (index < 0 || !(words.at(index).toULongLong(nullptr, 16) >> (key % wordBits) & 1))
+        const int index = count - 1 - key / wordBits;
+        if (index < 0 || !(words[index] >> (key % wordBits) & 1))
             return false;
     }
     return true;
@@ -103,7 +131,7 @@ void HardwareKeyboardWatch::holdDevice(quint64 number)
     if (number == 0)
         return;
     const QMutexLocker locker(&lock());
-    ++heldDevices()[number];
+    heldDevices().push_back({ number });
     if (shared)
         shared->updateLater();
 }
@@ -111,11 +139,11 @@ void HardwareKeyboardWatch::holdDevice(quint64 number)
 void HardwareKeyboardWatch::releaseDevice(quint64 number)
 {
     const QMutexLocker locker(&lock());
-    const auto held = heldDevices().find(number);
-    if (held == heldDevices().end())
+    std::vector<HeldDevice> &held = heldDevices();
+    const auto entry = std::find(held.begin(), held.end(), HeldDevice { number });
+    if (entry == held.end())
         return;
-    if (--held.value() == 0)
-        heldDevices().erase(held);
+    held.erase(entry);
     if (shared)
         shared->updateLater();
 }
@@ -164,8 +192,14 @@ void HardwareKeyboardWatch::start()
     if (trouble >= 0 && !std::exchange(said[trouble], true))
         qCWarning(keyboardLog, "%s", why[trouble]);
     const QMutexLocker locker(&lock());
-    for (auto it = keyboards.cbegin(); it != keyboards.cend() && !isAttached; ++it)
-        isAttached = !heldDevices().contains(it.value());
+    isAttached = anyKeyboard();
+}
+
+// Called with the lock held.
+bool HardwareKeyboardWatch::anyKeyboard() const
+{
+    return std::any_of(keyboards.begin(), keyboards.end(),
+                       [](const Keyboard &keyboard) { return !isHeld(keyboard.number); });
 }
 
 bool HardwareKeyboardWatch::enumerate()
@@ -218,22 +252,21 @@ void HardwareKeyboardWatch::consider(udev_device *device)
     // TapomatButtons knows it by.
     udev_device *input = udev_device_get_parent_with_subsystem_devtype(device, "input", nullptr);
     const char *keys = input ? udev_device_get_sysattr_value(input, "capabilities/key") : nullptr;
+    forget(syspath, false);
     if (keys && hasTypingKeys(QByteArray(keys)))
-        keyboards.insert(syspath, quint64(udev_device_get_devnum(device)));
-    else
-        keyboards.remove(syspath);
+        keyboards.push_back({ syspath, quint64(udev_device_get_devnum(device)) });
 }
 
-void HardwareKeyboardWatch::forget(const QByteArray &syspath)
+void HardwareKeyboardWatch::forget(const QByteArray &syspath, bool withChildren)
 {
     // A device removed with its children may tell of itself alone.
     const QByteArray below = syspath + '/';
-    for (auto it = keyboards.begin(); it != keyboards.end();) {
-        if (it.key() == syspath || it.key().startsWith(below))
-            it = keyboards.erase(it);
-        else
-            ++it;
-    }
+    keyboards.erase(std::remove_if(keyboards.begin(), keyboards.end(),
+                                   [&](const Keyboard &keyboard) {
+                                       return keyboard.syspath == syspath
+                                           || (withChildren && keyboard.syspath.startsWith(below));
+                                   }),
+                    keyboards.end());
 }
 
 void HardwareKeyboardWatch::update()
@@ -242,8 +275,7 @@ void HardwareKeyboardWatch::update()
     {
         const QMutexLocker locker(&lock());
         updatePending = false;
-        for (auto it = keyboards.cbegin(); it != keyboards.cend() && !now; ++it)
-            now = !heldDevices().contains(it.value());
+        now = anyKeyboard();
     }
     if (now == isAttached)
         return;

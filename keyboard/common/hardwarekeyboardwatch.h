@@ -2,8 +2,9 @@
 #ifndef HARDWAREKEYBOARDWATCH_H
 #define HARDWAREKEYBOARDWATCH_H
 
+#include <vector>
+
 #include <QByteArray>
-#include <QHash>
 #include <QObject>
 
 class QSocketNotifier;
@@ -56,16 +57,21 @@ private:
     bool enumerate();
     void receive();
     void consider(udev_device *device);
-    void forget(const QByteArray &syspath);
+    void forget(const QByteArray &syspath, bool withChildren = true);
+    bool anyKeyboard() const;
     void update();
     void updateLater();
 
     udev *context = nullptr;
     udev_monitor *monitor = nullptr;
     QSocketNotifier *notifier = nullptr;
-    // The event nodes of the devices with a typing keyboard's keys, by sysfs path, with their
-    // device numbers.
-    QHash<QByteArray, quint64> keyboards;
+    // The event nodes of the devices with a typing keyboard's keys.
+    struct Keyboard
+    {
+        QByteArray syspath;
+        quint64 number;
+    };
+    std::vector<Keyboard> keyboards;
     bool isAttached = false;
     bool updatePending = false;
     // While the watch reports (a receiver may let go of the last user meanwhile).

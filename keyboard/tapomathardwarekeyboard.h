@@ -19,11 +19,11 @@
 // remote with Enter and arrows, or a device udev labels a keyboard (ID_INPUT_KEYBOARD=1)
 // without those keys are none; nor is a device that a TapomatButtons of this process has open,
 // whatever its keys: those are the device's own buttons.
-// Every object in a process shares one udev monitor, which reports devices plugged in and
-// removed through the event loop. Where no monitor can be made, the devices are looked at once,
-// when the first object is made, and the category tapomat.keyboard warns once; where udev
-// cannot tell of any device, isAttached() is always false. Use it on the GUI thread, with a
-// QCoreApplication.
+// The objects alive in a process share one udev monitor, made with the first of them and gone
+// with the last, which reports devices plugged in and removed through the event loop. Where no
+// monitor can be made, the devices are looked at once, as that first object is made, and the
+// category tapomat.keyboard warns once per process; where udev cannot tell of any device,
+// isAttached() is always false. Use it on the GUI thread, with a QCoreApplication.
 class TAPOMAT_EXPORT TapomatHardwareKeyboard : public QObject
 {
     Q_OBJECT
@@ -36,7 +36,7 @@ public:
     // Whether at least one hardware keyboard is attached.
     bool isAttached() const;
     // Whether keyboards plugged in or removed are seen; false where no udev monitor could be
-    // made, and then isAttached() keeps what was seen when the first object was made.
+    // made, and then isAttached() keeps what was seen as the first object alive was made.
     bool isWatching() const;
 
 signals:

@@ -120,6 +120,18 @@ inline QStringList checkedModifiers(const Tapomat &keyboard)
     return names;
 }
 
+// A shown window made active at once. Waiting for the platform to activate it would not do:
+// a keyboard that a helper shows takes the activation on the offscreen platform right after.
+inline bool activateAtOnce(QWidget *window)
+{
+    window->show();
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(window);
+    QT_WARNING_POP
+    return QApplication::activeWindow() == window;
+}
+
 // Owns a QObject as std::unique_ptr does, but lets anything else delete it first: a receiver
 // that destroys the keyboard, a test that destroys the host.
 template<class T> class Owned

@@ -34,22 +34,10 @@
 
 namespace {
 
-// A shown window made active at once. Waiting for the platform to activate it would not do:
-// the keyboard the helper shows takes the activation on the offscreen platform right after.
-bool activate(QWidget *window)
-{
-    window->show();
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QApplication::setActiveWindow(window);
-    QT_WARNING_POP
-    return QApplication::activeWindow() == window;
-}
-
 // Moves the application's focus to widget, activating its window first.
 bool focus(QWidget *widget)
 {
-    if (!activate(widget->window()))
+    if (!activateAtOnce(widget->window()))
         return false;
     widget->setFocus(Qt::OtherFocusReason);
     return QApplication::focusWidget() == widget || !widget->isEnabled();
@@ -377,7 +365,7 @@ void tst_AutoShow::focusSequence()
 
     FocusFixture rig(anyWindow);
     QVERIFY(rig.autoShow->isActive());
-    QVERIFY(activate(rig.window()));
+    QVERIFY(activateAtOnce(rig.window()));
     auto *combo = static_cast<QComboBox *>(rig.widget(QStringLiteral("editableCombo")));
     bool wasVisible = false;
     int shows = 0;
@@ -389,7 +377,7 @@ void tst_AutoShow::focusSequence()
         } else if (step == QLatin1String("!close")) {
             rig.window()->close();
         } else if (step == QLatin1String("!show")) {
-            QVERIFY(activate(rig.window()));
+            QVERIFY(activateAtOnce(rig.window()));
         } else if (step == QLatin1String("!joy")) {
             if (!pressKeyboardButton(rig.keyboard.get()))
                 QSKIP("This keyboard has no joyevent slot");
@@ -630,7 +618,7 @@ void tst_AutoShow::fontDialogIsTheKeyboards()
     QRect frameDuring;
     DialogCloser closer;
     closer.closeNext<QFontDialog>(DialogCloser::Reject, [&](QFontDialog *dialog) {
-        if (activate(dialog)) {
+        if (activateAtOnce(dialog)) {
             // The size field; the others pass the focus to their lists.
             for (QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
                 if (!field->isReadOnly() && !field->focusProxy())
@@ -671,7 +659,7 @@ void tst_AutoShow::keyNotFoundBoxIsTheKeyboards()
     DialogCloser closer;
     closer.closeNext<QMessageBox>(DialogCloser::Accept, [&](QMessageBox *box) {
         sawBox = true;
-        if (activate(box) && box->defaultButton())
+        if (activateAtOnce(box) && box->defaultButton())
             box->defaultButton()->setFocus(Qt::OtherFocusReason);
         settle();
         visibleDuring = rig.keyboard->isVisible();
@@ -701,7 +689,7 @@ void tst_AutoShow::hostDialogOpenedByAKeyIsServed()
         QInputDialog dialog(rig.window());
         dialog.setWindowModality(Qt::ApplicationModal);
         closer.closeNext<QInputDialog>(DialogCloser::Reject, [&](QInputDialog *) {
-            if (!activate(&dialog))
+            if (!activateAtOnce(&dialog))
                 return;
             if (auto *field = dialog.findChild<QLineEdit *>()) {
                 field->setFocus(Qt::OtherFocusReason);

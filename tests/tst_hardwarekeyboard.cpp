@@ -57,16 +57,6 @@ void settle()
     QTest::qWait(20);
 }
 
-bool activate(QWidget *window)
-{
-    window->show();
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QApplication::setActiveWindow(window);
-    QT_WARNING_POP
-    return QApplication::activeWindow() == window;
-}
-
 // A host window with a text field and a button, its keyboard, and the helper that shows the
 // keyboard for the field, kept out of the way of hardware keyboards unless told otherwise.
 class Desk : public Rig
@@ -90,7 +80,7 @@ public:
     }
     bool focus(QWidget *widget)
     {
-        if (!activate(host.get()))
+        if (!activateAtOnce(host.get()))
             return false;
         widget->setFocus(Qt::OtherFocusReason);
         // The offscreen platform activates the keyboard it shows.

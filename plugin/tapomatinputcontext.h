@@ -36,7 +36,9 @@ public:
     bool hasCapability(Capability capability) const override;
 
     // Shows the keyboard, created at the first call, placed off the focus field; warns once
-    // and does nothing without a QApplication.
+    // and does nothing without a QApplication. Shows nothing while a hardware keyboard is
+    // attached (TAPOMAT_HARDWARE_KEYBOARD=auto), which also hides a shown keyboard; when the
+    // last one goes, a focused text field shows it at once.
     void showInputPanel() override;
     // Hides the keyboard once the current focus change is over, unless the focus moves to
     // another text field in it.

@@ -84,8 +84,9 @@ def inputcontext(exe, linked, plugin_dir, runs, min_time, outdir):
     application without any input method."""
     plain = {k: v for k, v in os.environ.items() if k != "QT_IM_MODULE"}
     kinds = {
-        "plugin": ([exe], dict(plain, QT_IM_MODULE="tapomat", QT_PLUGIN_PATH=plugin_dir),
-                   "im_tapomat"),
+        # The machine's own keyboard would keep the plugin's away.
+        "plugin": ([exe], dict(plain, QT_IM_MODULE="tapomat", QT_PLUGIN_PATH=plugin_dir,
+                               TAPOMAT_HARDWARE_KEYBOARD="ignore"), "im_tapomat"),
         "linked": ([linked], plain, "linked"),
         "none": ([exe], plain, "im_none"),
     }
@@ -133,6 +134,9 @@ def main():
     p.add_argument("--inputcontext", help="bench_inputcontext")
     p.add_argument("--inputcontext-linked", help="bench_inputcontext_linked")
     p.add_argument("--plugin-dir", help="the directory to give QT_PLUGIN_PATH for the plugin")
+    p.add_argument("--hotplug", help="bench_hotplug")
+    p.add_argument("--umockdev-wrapper", default="umockdev-wrapper",
+                   help="what runs bench_hotplug under umockdev's preload")
     p.add_argument("--out", default=tempfile.mkdtemp(prefix="tapomat-bench-"))
     p.add_argument("--cold-runs", type=int, default=7)
     p.add_argument("--repetitions", type=int, default=5)
@@ -173,6 +177,24 @@ def main():
                 if e.get("aggregate_name", "mean") == "mean" and "lost" in e:
                     k = base_name(e) + "/lost"
                     values[k] = max(values.get(k, 0), e["lost"] + e.get("misordered", 0))
+    if args.hotplug and not args.construct_only:
+        # Each figure in a process of its own: umockdev sends every report to each monitor the
+        # process ever made, and the heap a memory figure leaves would count for the next.
+        hotplug = [args.umockdev_wrapper, args.hotplug]
+        for name in ("hotplug/start", "floor_hotplug/start", "hotplug/cycle",
+                     "floor_hotplug/cycle", "hotplug/cycle_autoshow",
+                     "floor_hotplug/cycle_autoshow"):
+            for run in range(args.runs):
+                out = os.path.join(args.out, f"{name.replace('/', '-')}-{run}.json")
+                m = medians(run_json(hotplug + [f"--benchmark_filter=^{name}(/|$)",
+                                                "--benchmark_min_time=" + args.min_time,
+                                                f"--benchmark_repetitions={args.repetitions}",
+                                                "--benchmark_report_aggregates_only=true"], out))
+                values[name] = min(values.get(name, m[name]["seconds"]), m[name]["seconds"])
+        for name in ("hotplug/memory", "floor_hotplug/memory"):
+            out = os.path.join(args.out, name.replace("/", "-") + ".json")
+            m = medians(run_json(hotplug + [f"--benchmark_filter=^{name}(/|$)"], out))
+            values[name] = m[name]["counters"]["resident_kib"]
     if not args.construct_only:
         values["library/size/stripped"] = stripped_size(args.libtapomat, args.strip, args.out)
         if args.inputcontext and args.inputcontext_linked and args.plugin_dir:
@@ -246,6 +268,14 @@ def main():
         "inputcontext/plugin/show/warm", "inputcontext/linked/show/warm", 1.1)
     row("plugin: resident memory added to the application (floor: linked)",
         "inputcontext/plugin/memory", "inputcontext/linked/memory", 1.1, "kib")
+    row("hardware keyboard: plugged in and removed, both seen (floor: a bare udev monitor)",
+        "hotplug/cycle", "floor_hotplug/cycle", 1.1)
+    row("auto-show: plugged in and removed, keyboard hidden and shown again (floor: the same by "
+        "hand)", "hotplug/cycle_autoshow", "floor_hotplug/cycle_autoshow", 1.5)
+    row("hardware keyboard: the first object, devices listed (floor: the same udev calls)",
+        "hotplug/start", "floor_hotplug/start", 1.25)
+    row("hardware keyboard: resident memory after 1,000 cycles", "hotplug/memory",
+        "floor_hotplug/memory", None, "kib")
     if "library/size/stripped" in values:
         rows.append(("libTapomat stripped size", "library/size/stripped", None, 300 * 1024,
                      "bytes"))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tapomatautoshow.h"
 
+#include "tapomathardwarekeyboard.h"
 #include "tapomatplacement.h"
 #include "tapomatplacer.h"
 
@@ -83,6 +84,7 @@ public:
     bool isKeyboardWindow(const QWidget *window) const;
     bool serves(const QWidget *widget) const;
     void enterField(QWidget *widget);
+    void showForField();
     void leaveField();
     void setField(QWidget *widget);
     bool updatePlacer();
@@ -107,6 +109,9 @@ public:
     QList<QPointer<QWidget>> ownWindows;
     bool watchingButton = false;
     bool keySentByButton = false;
+    // Hardware keyboard: set while the host asks the helper to keep out of its way.
+    std::unique_ptr<TapomatHardwareKeyboard> hardwareKeyboard;
+    void hardwareKeyboardChanged(bool attached);
 };
 
 void TapomatAutoShow::Private::start()
@@ -313,8 +318,17 @@ void TapomatAutoShow::Private::enterField(QWidget *widget)
     if (widget == field)
         return;
     setField(widget);
+    // Hardware keyboard: the field is served, the keyboard stays away.
+    if (hardwareKeyboard && hardwareKeyboard->isAttached())
+        return;
+    showForField();
+}
+
+void TapomatAutoShow::Private::showForField()
+{
+    const QPointer<QWidget> widget(field);
     // A host's modal loop inside the move may have served another field meanwhile.
-    if (!updatePlacer() || !active || field != widget || !placer->place() || !active
+    if (!widget || !updatePlacer() || !active || field != widget || !placer->place() || !active
         || field != widget)
         return;
     // A dialog that opened meanwhile may cover a keyboard still shown.
@@ -322,6 +336,18 @@ void TapomatAutoShow::Private::enterField(QWidget *widget)
         keyboardWidget->raise();
     else
         keyboardWidget->show();
+}
+
+void TapomatAutoShow::Private::hardwareKeyboardChanged(bool attached)
+{
+    if (!active || !keyboardWidget)
+        return;
+    if (attached) {
+        if (keyboardWidget->isVisible())
+            keyboardWidget->hide();
+    } else if (field && field->isVisible()) {
+        showForField();
+    }
 }
 
 void TapomatAutoShow::Private::leaveField()
@@ -408,6 +434,29 @@ QWidget *TapomatAutoShow::target() const
 bool TapomatAutoShow::isActive() const
 {
     return d->active;
+}
+
+void TapomatAutoShow::setHideForHardwareKeyboard(bool hide)
+{
+    if (hide == bool(d->hardwareKeyboard))
+        return;
+    if (!hide) {
+        const bool wasAttached = d->hardwareKeyboard->isAttached();
+        d->hardwareKeyboard.reset();
+        if (wasAttached)
+            d->hardwareKeyboardChanged(false);
+        return;
+    }
+    d->hardwareKeyboard.reset(new TapomatHardwareKeyboard);
+    connect(d->hardwareKeyboard.get(), &TapomatHardwareKeyboard::attachedChanged, this,
+            [this](bool attached) { d->hardwareKeyboardChanged(attached); });
+    if (d->hardwareKeyboard->isAttached())
+        d->hardwareKeyboardChanged(true);
+}
+
+bool TapomatAutoShow::hideForHardwareKeyboard() const
+{
+    return bool(d->hardwareKeyboard);
 }
 
 QRect TapomatAutoShow::placement(const QRect &field, const QRect &cursor,

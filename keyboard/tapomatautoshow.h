@@ -43,6 +43,13 @@ public:
     // keyboard or target was destroyed, and while an earlier helper drives the same keyboard.
     bool isActive() const;
 
+    // Keeps the keyboard out of the way while a hardware keyboard is attached
+    // (TapomatHardwareKeyboard): no field shows it then, a keyboard shown when one is plugged
+    // in hides, and once the last one goes, a field that has the focus shows it at once. A
+    // keyboard the host or the hardware button shows meanwhile stays. Off by default.
+    void setHideForHardwareKeyboard(bool hide);
+    bool hideForHardwareKeyboard() const;
+
     // Where a keyboard whose frame has size keyboardFrame goes (its frame rectangle) for a
     // field showing field and its cursor at cursor, all in global coordinates, on a screen
     // whose free area is available: TapomatPlacement::placement(), the rule the helper follows.

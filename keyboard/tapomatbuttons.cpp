@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tapomatbuttons.h"
 
+#include "hardwarekeyboardwatch.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -67,7 +69,7 @@ public:
         , keys(defaultKeyMap())
     { }
 
-    bool start(int fd, const QString &name);
+    bool start(int fd, const QString &name, dev_t node = 0);
     bool refuse(const QString &message);
     void stop(bool closeDescriptor);
     void readRecords();
@@ -81,6 +83,8 @@ public:
     // get the same number back.
     dev_t device = 0;
     ino_t inode = 0;
+    // The input device's number while it is held: never taken for a hardware keyboard.
+    quint64 heldDevice = 0;
     QSocketNotifier *notifier = nullptr;
     QMetaObject::Connection blockWatch, awakeWatch;
     int reading = 0;
@@ -115,7 +119,11 @@ bool TapomatButtons::open(const QString &path)
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return d->refuse(tr("Cannot open %1: %2").arg(path, systemError(errno)));
-    return d->start(fd, path);
+    // The number of the node the path names, as udev knows the device by it (a test bed's
+    // nodes may be other files underneath).
+    struct stat node;
+    const bool named = ::stat(QFile::encodeName(path).constData(), &node) == 0;
+    return d->start(fd, path, named && S_ISCHR(node.st_mode) ? node.st_rdev : 0);
 }
 
 bool TapomatButtons::openDescriptor(int fd)
@@ -125,7 +133,7 @@ bool TapomatButtons::openDescriptor(int fd)
     return d->start(fd, tr("descriptor %1").arg(fd));
 }
 
-bool TapomatButtons::Private::start(int fd, const QString &name)
+bool TapomatButtons::Private::start(int fd, const QString &name, dev_t node)
 {
     const int flags = fd < 0 ? -1 : ::fcntl(fd, F_GETFL);
     if (flags < 0)
@@ -151,6 +159,8 @@ bool TapomatButtons::Private::start(int fd, const QString &name)
     inode = status.st_ino;
     deviceName = name;
     lastError.clear();
+    heldDevice = node ? node : S_ISCHR(status.st_mode) ? status.st_rdev : 0;
+    TapomatInternal::HardwareKeyboardWatch::holdDevice(heldDevice);
     notifier = new QSocketNotifier(fd, QSocketNotifier::Read, q);
     QObject::connect(notifier, &QSocketNotifier::activated, q, [this] { readRecords(); });
     // Qt switches off, without a word, a notifier whose descriptor was closed under it; that
@@ -180,6 +190,8 @@ void TapomatButtons::Private::stop(bool closeDescriptor)
     if (descriptor < 0)
         return;
     ++session;
+    TapomatInternal::HardwareKeyboardWatch::releaseDevice(heldDevice);
+    heldDevice = 0;
     QObject::disconnect(blockWatch);
     QObject::disconnect(awakeWatch);
     // Off before the descriptor goes, so the event loop never polls a closed (or reused)

@@ -104,5 +104,14 @@ PluginSettings PluginSettings::fromEnvironment()
 
     if (qEnvironmentVariableIsSet("TAPOMAT_ALTERNATES"))
         readSwitch("TAPOMAT_ALTERNATES", &settings.alternates, "no alternates");
+
+    if (qEnvironmentVariableIsSet("TAPOMAT_HARDWARE_KEYBOARD")) {
+        const QString value = qEnvironmentVariable("TAPOMAT_HARDWARE_KEYBOARD");
+        const QString word = value.trimmed().toLower();
+        if (word == QLatin1String("ignore"))
+            settings.hideForHardwareKeyboard = false;
+        else if (word != QLatin1String("auto"))
+            reject("TAPOMAT_HARDWARE_KEYBOARD", value, "not auto or ignore", "auto");
+    }
     return settings;
 }

@@ -23,6 +23,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcInputContext)
 //                           Tapomat::setLayouts); default: us,ru
 //   TAPOMAT_ALTERNATES      1 or 0, as TAPOMAT_KEYPAD: a long press offers a key's AltGr
 //                           characters; default: 0
+//   TAPOMAT_HARDWARE_KEYBOARD  auto: the keyboard stays away while a hardware keyboard is
+//                           attached; ignore: it shows all the same; default: auto
 class PluginSettings
 {
 public:
@@ -35,6 +37,7 @@ public:
     bool keypadShown = false;
     QStringList layouts = { QStringLiteral("us"), QStringLiteral("ru") };
     bool alternates = false;
+    bool hideForHardwareKeyboard = true;
 };
 
 #endif // PLUGINSETTINGS_H

@@ -5,6 +5,7 @@
 
 #include <tapomat.h>
 #include <tapomatautoshow.h>
+#include <tapomathardwarekeyboard.h>
 #include <tapomatplacer.h>
 
 #include <QApplication>
@@ -69,6 +70,9 @@ void TapomatInputContext::showInputPanel()
         return;
     if (!field && takesText(QGuiApplication::focusObject()))
         setField(QGuiApplication::focusObject());
+    // Hardware keyboard: none shows while one is attached.
+    if (hardwareKeyboard && hardwareKeyboard->isAttached())
+        return;
     applyHints();
     // Placed again unless the user has moved it since it was last placed for this field.
     const bool newField = field && placedFor != fieldId;
@@ -234,6 +238,12 @@ bool TapomatInputContext::ensureKeyboard()
             &QPlatformInputContext::emitLocaleChanged);
     keyboardAtExit = keyboard;
     qAddPostRoutine(deleteKeyboardAtExit);
+    // Hardware keyboard: out of the way while one is attached.
+    if (settings.hideForHardwareKeyboard) {
+        hardwareKeyboard = new TapomatHardwareKeyboard(keyboard);
+        connect(hardwareKeyboard, &TapomatHardwareKeyboard::attachedChanged, this,
+                &TapomatInputContext::hardwareKeyboardChanged);
+    }
     return true;
 }
 
@@ -374,6 +384,22 @@ void TapomatInputContext::updatePlacer()
         item = method->inputItemTransform().mapRect(method->inputItemRectangle());
     placer->setField(fieldId, item.toRect(), method->cursorRectangle().toRect(), window);
     placedFor = fieldId;
+}
+
+// Hardware keyboard: hidden as one comes, as at Qt's request; shown again as the last one
+// goes, when a text field has the focus.
+void TapomatInputContext::hardwareKeyboardChanged(bool attached)
+{
+    if (!keyboard)
+        return;
+    if (attached) {
+        turn.hide = Hide::No;
+        hidingItself = true;
+        keyboard->hide();
+        hidingItself = false;
+    } else if (field && takesText(field)) {
+        showInputPanel();
+    }
 }
 
 void TapomatInputContext::reportGeometry()

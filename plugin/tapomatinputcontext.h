@@ -13,6 +13,7 @@
 
 class Tapomat;
 class TapomatPlacer;
+class TapomatHardwareKeyboard;
 
 // libTapomat's keyboard as the input panel of a Qt Widgets application: shown when Qt asks
 // for the panel, hidden when asked or when the focus moves to something that takes no text,
@@ -63,7 +64,9 @@ public:
     bool hasCapability(Capability capability) const override;
 
     // Shows the keyboard, created at the first call, placed off the focus field, as the focus
-    // rule says; warns once and does nothing without a QApplication.
+    // rule says; warns once and does nothing without a QApplication. Shows nothing while a
+    // hardware keyboard is attached (TAPOMAT_HARDWARE_KEYBOARD=auto), which also hides a shown
+    // keyboard; when the last one goes, a focused text field shows it at once.
     void showInputPanel() override;
     // Hides the keyboard once the current focus change is over, as the focus rule says.
     void hideInputPanel() override;
@@ -122,6 +125,7 @@ private:
     // Tells the placer where the field and its cursor are now.
     void updatePlacer();
     void reportGeometry();
+    void hardwareKeyboardChanged(bool attached);
 
     PluginSettings settings;
     QPointer<Tapomat> keyboard;
@@ -146,6 +150,8 @@ private:
     // keyboard was last placed for.
     quintptr fieldId = 0;
     quintptr placedFor = 0;
+    // Hardware keyboard: with TAPOMAT_HARDWARE_KEYBOARD=auto, a child of the keyboard.
+    QPointer<TapomatHardwareKeyboard> hardwareKeyboard;
     // What Qt was told last.
     bool reportedVisible = false;
     QRect reportedRect;

@@ -10,9 +10,9 @@
 # Other words are packages to install besides; without any argument, the test group.
 set -euo pipefail
 
-qt6=(build-essential cmake ninja-build pkg-config libgl-dev libxkbcommon-dev
+qt6=(build-essential cmake ninja-build pkg-config libgl-dev libxkbcommon-dev libudev-dev
      qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-multimedia-dev)
-qt5=(build-essential cmake ninja-build pkg-config libgl-dev libxkbcommon-dev
+qt5=(build-essential cmake ninja-build pkg-config libgl-dev libxkbcommon-dev libudev-dev
      qtbase5-dev qtbase5-dev-tools qtbase5-private-dev qtmultimedia5-dev)
 # cpack reads the binaries with file and dpkg-shlibdeps (dpkg-dev).
 debs=(dpkg-dev file lintian)
@@ -39,9 +39,10 @@ for group in ${groups[@]+"${groups[@]}"}; do
                 xvfb xauth xdotool x11-utils x11-xserver-utils xclip openbox
                 sway grim qt6-wayland qtwayland5
                 libbenchmark-dev python3 clang-format
+                umockdev libumockdev-dev
                 crossbuild-essential-arm64 qemu-user-static
                 qt6-base-dev:arm64 qt6-base-private-dev:arm64 qt6-multimedia-dev:arm64
-                libbenchmark-dev:arm64 libxkbcommon-dev:arm64)
+                libbenchmark-dev:arm64 libxkbcommon-dev:arm64 libudev-dev:arm64)
             ;;
     esac
 done

@@ -120,6 +120,36 @@ inline QStringList checkedModifiers(const Tapomat &keyboard)
     return names;
 }
 
+// A shown window made active, first by the window system, then in the application. The window
+// system's activation may come late (X11 gives it once the window is mapped), and Qt asks for
+// it on its own whenever the application has it: were it left to come in a later step, it
+// would bring back a window that step has left. Hence the wait for it here, which ends too
+// when the window system hands it to a window that takes no focus (the offscreen platform
+// activates each window it shows, the keyboard too). The keyboard's window, and a window
+// behind a modal one, get the application's activation alone, as the window system gives
+// them none. The application's activation follows at once, before the keyboard could take it.
+inline bool makeActive(QWidget *window)
+{
+    window->show();
+    const QWindow *modal = QGuiApplication::modalWindow();
+    if (!(window->windowFlags() & Qt::WindowDoesNotAcceptFocus)
+        && (!modal || modal == window->windowHandle())) {
+        window->activateWindow();
+        const bool activated = QTest::qWaitFor([window] {
+            const QWindow *now = QGuiApplication::focusWindow();
+            return now
+                && (now == window->windowHandle() || now->flags() & Qt::WindowDoesNotAcceptFocus);
+        });
+        if (!activated)
+            return false;
+    }
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(window);
+    QT_WARNING_POP
+    return QApplication::activeWindow() == window;
+}
+
 // Owns a QObject as std::unique_ptr does, but lets anything else delete it first: a receiver
 // that destroys the keyboard, a test that destroys the host.
 template<class T> class Owned

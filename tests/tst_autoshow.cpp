@@ -34,40 +34,10 @@
 
 namespace {
 
-// A shown window made active, first by the window system, then in the application. The window
-// system's activation may come late (X11 gives it once the window is mapped), and Qt asks for
-// it on its own whenever the application has it: were it left to come in a later step, it
-// would bring back a window that step has left. Hence the wait for it here, which ends too
-// when the window system hands it to a window that takes no focus (the offscreen platform
-// activates each window it shows, the keyboard too). The keyboard's window, and a window
-// behind a modal one, get the application's activation alone, as the window system gives
-// them none. The application's activation follows at once, before the keyboard could take it.
-bool activate(QWidget *window)
-{
-    window->show();
-    const QWindow *modal = QGuiApplication::modalWindow();
-    if (!(window->windowFlags() & Qt::WindowDoesNotAcceptFocus)
-        && (!modal || modal == window->windowHandle())) {
-        window->activateWindow();
-        const bool activated = QTest::qWaitFor([window] {
-            const QWindow *now = QGuiApplication::focusWindow();
-            return now
-                && (now == window->windowHandle() || now->flags() & Qt::WindowDoesNotAcceptFocus);
-        });
-        if (!activated)
-            return false;
-    }
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QApplication::setActiveWindow(window);
-    QT_WARNING_POP
-    return QApplication::activeWindow() == window;
-}
-
 // Moves the application's focus to widget, activating its window first.
 bool focus(QWidget *widget)
 {
-    if (!activate(widget->window()))
+    if (!makeActive(widget->window()))
         return false;
     widget->setFocus(Qt::OtherFocusReason);
     return QApplication::focusWidget() == widget || !widget->isEnabled();
@@ -398,7 +368,7 @@ void tst_AutoShow::focusSequence()
 
     FocusFixture rig(anyWindow);
     QVERIFY(rig.autoShow->isActive());
-    QVERIFY(activate(rig.window()));
+    QVERIFY(makeActive(rig.window()));
     auto *combo = static_cast<QComboBox *>(rig.widget(QStringLiteral("editableCombo")));
     bool wasVisible = false;
     int shows = 0;
@@ -410,7 +380,7 @@ void tst_AutoShow::focusSequence()
         } else if (step == QLatin1String("!close")) {
             rig.window()->close();
         } else if (step == QLatin1String("!show")) {
-            QVERIFY(activate(rig.window()));
+            QVERIFY(makeActive(rig.window()));
         } else if (step == QLatin1String("!joy")) {
             if (!pressKeyboardButton(rig.keyboard.get()))
                 QSKIP("This keyboard has no joyevent slot");
@@ -656,7 +626,7 @@ void tst_AutoShow::fontDialogIsTheKeyboards()
     QRect frameDuring;
     DialogCloser closer;
     closer.closeNext<QFontDialog>(DialogCloser::Reject, [&](QFontDialog *dialog) {
-        if (activate(dialog)) {
+        if (makeActive(dialog)) {
             // The size field; the others pass the focus to their lists.
             for (QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
                 if (!field->isReadOnly() && !field->focusProxy())
@@ -697,7 +667,7 @@ void tst_AutoShow::keyNotFoundBoxIsTheKeyboards()
     DialogCloser closer;
     closer.closeNext<QMessageBox>(DialogCloser::Accept, [&](QMessageBox *box) {
         sawBox = true;
-        if (activate(box) && box->defaultButton())
+        if (makeActive(box) && box->defaultButton())
             box->defaultButton()->setFocus(Qt::OtherFocusReason);
         settle();
         visibleDuring = rig.keyboard->isVisible();
@@ -727,7 +697,7 @@ void tst_AutoShow::hostDialogOpenedByAKeyIsServed()
         QInputDialog dialog(rig.window());
         dialog.setWindowModality(Qt::ApplicationModal);
         closer.closeNext<QInputDialog>(DialogCloser::Reject, [&](QInputDialog *) {
-            if (!activate(&dialog))
+            if (!makeActive(&dialog))
                 return;
             if (auto *field = dialog.findChild<QLineEdit *>()) {
                 field->setFocus(Qt::OtherFocusReason);

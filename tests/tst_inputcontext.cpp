@@ -6,6 +6,7 @@
 // its environment.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <private/qguiapplication_p.h>
 
 #include <QApplication>
@@ -32,6 +33,10 @@
 #include <QtTest>
 #include <qpa/qplatforminputcontext.h>
 #include <qpa/qplatformintegration.h>
+
+#ifdef TAPOMAT_UMOCKDEV
+#include "inputdevices.h"
+#endif
 
 // The keyboard, found as any application would find it.
 static QWidget *keyboard()
@@ -185,8 +190,19 @@ private slots:
     void layoutSettings_data();
     void layoutSettings();
 
+    // Hardware keyboards, with input devices faked by umockdev: these run as the test
+    // tst_inputcontext_hardwarekeyboard, under umockdev-wrapper.
+    void hardwareKeyboard_data();
+    void hardwareKeyboard();
+    void severalHardwareKeyboards();
+    void hardwareKeyboardSettings_data();
+    void hardwareKeyboardSettings();
+
 private:
     QTemporaryDir shots;
+#ifdef TAPOMAT_UMOCKDEV
+    std::unique_ptr<InputDevices> machine;
+#endif
 };
 
 void tst_InputContext::initTestCase()
@@ -194,10 +210,22 @@ void tst_InputContext::initTestCase()
     QVERIFY(shots.isValid());
     // Read when the first show makes the keyboard.
     qputenv("TAPOMAT_SCREENSHOT_DIR", QFile::encodeName(shots.path()));
+#ifdef TAPOMAT_UMOCKDEV
+    // Before the keyboard is made, so that its udev monitor listens to the test bed.
+    if (InputDevices::available())
+        machine.reset(new InputDevices);
+#endif
 }
 
 void tst_InputContext::cleanup()
 {
+#ifdef TAPOMAT_UMOCKDEV
+    // umockdev's sockets hold a few reports only: the keyboard's monitor takes them at once.
+    if (machine) {
+        machine->unplugAll();
+        QTest::qWait(20);
+    }
+#endif
     QGuiApplication::inputMethod()->hide();
     QTRY_VERIFY(!keyboardShown());
     QLocale::setDefault(QLocale::c());
@@ -895,6 +923,153 @@ void tst_InputContext::logging()
     QCOMPARE(tapomatMessages(child.errors), lines);
 }
 
+#ifdef TAPOMAT_UMOCKDEV
+#define REQUIRE_MACHINE() \
+    if (!machine) \
+        QSKIP("Runs under umockdev-wrapper, as the test tst_inputcontext_hardwarekeyboard");
+#else
+#define REQUIRE_MACHINE() QSKIP("Built without umockdev (Debian: libumockdev-dev)");
+#endif
+
+// The monitor's reports are in its socket once umockdev returns; the first wait of the event
+// loop hands them on (a turn that does not wait may leave the notifier for later).
+static void settle()
+{
+    QTest::qWait(20);
+}
+
+void tst_InputContext::hardwareKeyboard_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("shownFirst");
+#ifdef TAPOMAT_UMOCKDEV
+    const QList<InputDeviceKind> kinds = inputDeviceKinds();
+    for (int kind = 0; kind < kinds.size(); ++kind) {
+        QTest::newRow(qPrintable(kinds.at(kind).row + QStringLiteral(", while shown")))
+            << kind << true;
+        QTest::newRow(qPrintable(kinds.at(kind).row + QStringLiteral(", then a request")))
+            << kind << false;
+    }
+#endif
+}
+
+// Each kind of device plugged in while the keyboard is shown, or before the user taps into a
+// field, then removed: a hardware keyboard hides the keyboard and keeps every request from
+// showing it, and Qt learns that no panel is shown; once it goes, the keyboard shows at once
+// for the field that has the focus. Other devices change nothing.
+void tst_InputContext::hardwareKeyboard()
+{
+    REQUIRE_MACHINE();
+#ifdef TAPOMAT_UMOCKDEV
+    QFETCH(int, kind);
+    QFETCH(bool, shownFirst);
+    const InputDeviceKind device = inputDeviceKinds().at(kind);
+    auto *field = new QLineEdit;
+    Window window { field, new QPushButton(QStringLiteral("OK")) };
+    QVERIFY(window.ready());
+    QInputMethod *method = QGuiApplication::inputMethod();
+    InputDevices::Device plugged;
+    if (shownFirst) {
+        QVERIFY(clickInto(field));
+        QTRY_VERIFY(keyboardShown());
+        plugged = machine->plug(device);
+    } else {
+        plugged = machine->plug(device);
+        settle();
+    }
+    QSignalSpy visible(method, &QInputMethod::visibleChanged);
+    if (!shownFirst)
+        QVERIFY(clickInto(field));
+    settle();
+    QTRY_COMPARE(keyboardShown(), !device.keyboard);
+    // Asked again, by a tap into the field or by the application.
+    click(field);
+    method->show();
+    settle();
+    QCOMPARE(keyboardShown(), !device.keyboard);
+    QCOMPARE(method->isVisible(), !device.keyboard);
+    QCOMPARE(method->keyboardRectangle().isEmpty(), device.keyboard);
+    QCOMPARE(visible.size(), shownFirst == device.keyboard ? 1 : 0);
+
+    machine->unplug(plugged);
+    QTRY_VERIFY(keyboardShown());
+    QVERIFY(method->isVisible());
+    tap("btnA");
+    QCOMPARE(field->text(), QStringLiteral("a"));
+#endif
+}
+
+// Two keyboards: it stays hidden until the last one goes.
+void tst_InputContext::severalHardwareKeyboards()
+{
+    REQUIRE_MACHINE();
+#ifdef TAPOMAT_UMOCKDEV
+    auto *field = new QLineEdit;
+    Window window { field };
+    QVERIFY(window.ready());
+    QVERIFY(clickInto(field));
+    QTRY_VERIFY(keyboardShown());
+    const InputDevices::Device usb = machine->plug(usbKeyboard());
+    QTRY_VERIFY(!keyboardShown());
+    const InputDevices::Device bluetooth = machine->plug(bluetoothKeyboard());
+    settle();
+    machine->unplug(usb);
+    settle();
+    QVERIFY(clickInto(field));
+    settle();
+    QVERIFY(!keyboardShown());
+    QVERIFY(!QGuiApplication::inputMethod()->isVisible());
+    machine->unplug(bluetooth);
+    QTRY_VERIFY(keyboardShown());
+#endif
+}
+
+void tst_InputContext::hardwareKeyboardSettings_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("keyboardAttached");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("default, a keyboard attached")
+        << QStringList() << true << "shown=0 visible=0" << false;
+    QTest::newRow("default, a game pad attached")
+        << QStringList() << false << "shown=1 visible=1" << false;
+    QTest::newRow("auto") << QStringList { "TAPOMAT_HARDWARE_KEYBOARD=auto" } << true
+                          << "shown=0 visible=0" << false;
+    QTest::newRow("ignore") << QStringList { "TAPOMAT_HARDWARE_KEYBOARD=ignore" } << true
+                            << "shown=1 visible=1" << false;
+    QTest::newRow("ignore, spaced and capitalised")
+        << QStringList { "TAPOMAT_HARDWARE_KEYBOARD= Ignore " } << true << "shown=1 visible=1"
+        << false;
+    QTest::newRow("neither") << QStringList { "TAPOMAT_HARDWARE_KEYBOARD=sometimes" } << true
+                             << "shown=0 visible=0" << true;
+    QTest::newRow("empty") << QStringList { "TAPOMAT_HARDWARE_KEYBOARD=" } << true
+                           << "shown=0 visible=0" << true;
+}
+
+// A device present when the application starts, with each value of the variable: auto (the
+// default) keeps the keyboard away from a hardware keyboard, ignore shows it all the same, and
+// a bad value gets one warning and stands for auto.
+void tst_InputContext::hardwareKeyboardSettings()
+{
+    REQUIRE_MACHINE();
+#ifdef TAPOMAT_UMOCKDEV
+    QFETCH(QStringList, environment);
+    QFETCH(bool, keyboardAttached);
+    QFETCH(QString, state);
+    QFETCH(bool, warned);
+    machine->plug(keyboardAttached ? usbKeyboard() : inputDeviceKind(QStringLiteral("game pad")));
+    START_CHILD(child, QStringLiteral("hardware"), environment);
+    QVERIFY2(child.status == 0, qPrintable(child.errors));
+    QCOMPARE(child.output.trimmed(), state);
+    const QStringList warnings = tapomatMessages(child.errors);
+    QCOMPARE(warnings.size(), warned ? 1 : 0);
+    if (warned)
+        QVERIFY2(warnings.first().contains(QLatin1String("TAPOMAT_HARDWARE_KEYBOARD")),
+                 qPrintable(warnings.first()));
+#endif
+}
+
 // The child processes: each shows the keyboard for a line edit and types "ab" into it, then
 // ends as its mode says.
 static int child(int argc, char **argv, const QByteArray &mode)
@@ -910,6 +1085,15 @@ static int child(int argc, char **argv, const QByteArray &mode)
     QApplication app(argc, argv);
     auto *field = new QLineEdit;
     Window window { field };
+    // The keyboard as a tap into the field leaves it, whatever is attached.
+    if (mode == "hardware") {
+        if (!window.ready() || !clickInto(field))
+            return 2;
+        settle();
+        std::printf("shown=%d visible=%d\n", int(keyboardShown()),
+                    int(QGuiApplication::inputMethod()->isVisible()));
+        return 0;
+    }
     if (!window.ready() || !clickInto(field) || !keyboardShown())
         return 2;
     if (mode == "layouts") {

@@ -14,9 +14,10 @@ bool WaylandParent::isWayland()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-WaylandParent::WaylandParent(QWidget *keyboard)
+WaylandParent::WaylandParent(QWidget *keyboard, std::function<QWindow *()> homeNow)
     : QObject(keyboard)
     , keyboard(keyboard)
+    , homeNow(std::move(homeNow))
 {
     // A tool tip with a transient parent is Qt's one kind of xdg_popup that grabs nothing.
     keyboard->setWindowFlags(Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
@@ -33,13 +34,30 @@ void WaylandParent::setWindows(QWindow *homeWindow, QWindow *modalWindow)
     updateSoon();
 }
 
+QWindow *WaylandParent::parentOf(const QWidget *keyboard)
+{
+    const auto *self = keyboard
+        ? keyboard->findChild<WaylandParent *>(QString(), Qt::FindDirectChildrenOnly)
+        : nullptr;
+    if (!self)
+        return nullptr;
+    // A placer asks before the keyboard's own filters have named the window of a show.
+    QWindow *now = self->homeNow ? self->homeNow() : nullptr;
+    return choose(now ? now : self->home.data(), self->modal);
+}
+
 // The compositor shows the popups of the window it has focused; Qt's focus window is that one.
-QWindow *WaylandParent::popupParent() const
+QWindow *WaylandParent::choose(QWindow *home, QWindow *modal)
 {
     QWindow *focus = QGuiApplication::focusWindow();
     if (focus && (focus == home || focus == modal))
         return focus;
-    return modal ? modal.data() : home.data();
+    return modal ? modal : home;
+}
+
+QWindow *WaylandParent::popupParent() const
+{
+    return choose(home, modal);
 }
 
 bool WaylandParent::eventFilter(QObject *watched, QEvent *event)

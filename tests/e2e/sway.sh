@@ -4,7 +4,8 @@
 # has that size and exports WAYLAND_DISPLAY, SWAYSOCK and QT_QPA_PLATFORM=wayland for it;
 # as_user runs a command as the user that runs sway; tree prints sway's view of the windows
 # ("window TITLE X Y WIDTH HEIGHT focused|- fullscreen|-", from swaymsg -t get_tree), shot
-# writes a screenshot of the output as a PPM file (grim). sway refuses to run as root: under
+# writes a screenshot of the output as a PPM file (grim), and look finds the keyboard on one
+# by its magenta background (into box, boxX, boxY, boxW, boxH; kbW and kbH are its size). sway refuses to run as root: under
 # root, sway and every client run as nobody:nogroup, with a runtime directory and a home of
 # their own under $work.
 sway_user=()
@@ -116,4 +117,50 @@ point() { # COMMAND...
 
 shot() { # FILE
     as_user grim -t ppm - >"$1"
+}
+
+# Where the compositor shows the keyboard: the box of its magenta pixels, "none" if nowhere.
+box=""
+look() {
+    shot "$work/shot.ppm"
+    box=$(python3 "$(dirname "${BASH_SOURCE[0]}")/colorbox.py" "$work/shot.ppm" ff00ff)
+    read -r boxX boxY boxW boxH _ <<<"$box"
+}
+shown_at() { # X Y: the whole keyboard is on the screen with its corner at X,Y
+    look
+    [ "$box" != none ] && [ "${box% *}" = "$1 $2 $kbW $kbH" ]
+}
+wait_shown_at() { # X Y
+    for _ in $(seq 30); do
+        shown_at "$1" "$2" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+not_shown() {
+    look
+    [ "$box" = none ]
+}
+tap_key() { # KEY...: taps at the keys of the keyboard where the last look found it
+    local key
+    for key in "$@"; do
+        point tap $((boxX + keyX[$key])) $((boxY + keyY[$key]))
+        sleep 0.1
+    done
+}
+window_rect() { # TITLE: "X Y WIDTH HEIGHT" of the window in the compositor's tree
+    tree | awk -v t="$1" '$2 == t { print $3, $4, $5, $6; exit }'
+}
+wait_window() { # TITLE: until the window is in the compositor's tree
+    for _ in $(seq 50); do
+        [ -n "$(window_rect "$1")" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+focused() { # TITLE: whether the compositor has focused that window
+    tree | awk -v t="$1" '$2 == t && $7 == "focused" { found = 1 } END { exit !found }'
+}
+full_screen() { # TITLE
+    tree | awk -v t="$1" '$2 == t && $8 == "fullscreen" { found = 1 } END { exit !found }'
 }

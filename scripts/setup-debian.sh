@@ -10,7 +10,7 @@ packages=(
     qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev qtbase5-private-dev
     libgl-dev fonts-dejavu-core
     xvfb xauth xdotool x11-utils x11-xserver-utils xclip openbox
-    sway grim qt6-wayland qtwayland5
+    sway grim wl-clipboard qt6-wayland qtwayland5
     libbenchmark-dev python3
     dpkg-dev file clang-format
     crossbuild-essential-arm64 qemu-user-static

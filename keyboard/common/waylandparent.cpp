@@ -4,10 +4,15 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 namespace TapomatInternal {
+
+// Tells hosts' event filters (and the input method) that the Hide and Show of a new popup are
+// no change of visibility; documented in tapomat.h.
+static const char showingAgainProperty[] = "_tapomat_showing_again";
 
 bool WaylandParent::isWayland()
 {
@@ -135,9 +140,13 @@ void WaylandParent::update()
         // A popup can neither move nor change its parent: a new one is made.
         showingAgain = true;
         const QPointer<QWidget> alive(keyboard);
-        keyboard->hide();
+        keyboard->setProperty(showingAgainProperty, true);
+        if (alive)
+            keyboard->hide();
         if (alive)
             keyboard->show();
+        if (alive)
+            keyboard->setProperty(showingAgainProperty, QVariant());
         if (!alive)
             return;
         showingAgain = false;

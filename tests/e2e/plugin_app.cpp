@@ -13,7 +13,8 @@
 //   dialog       opens a modal dialog (QDialog::exec()) with the field "dialogField"; accept
 //                closes it
 //   state        "state NAME VALUE" lines: the fields, the saves, the active window, the focus
-//                widget, whether the keyboard is shown, the open popup, and the window ids
+//                widget, whether the keyboard is shown, how often QInputMethod::visibleChanged
+//                came, the open popup, and the window ids
 //   quit
 // Ctrl+S counts a save through a QAction. "other" completes apple, apricot and banana; the
 // combo box "combo" offers alpha and beta; "button" is a push button.
@@ -25,6 +26,7 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QFormLayout>
+#include <QInputMethod>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -64,6 +66,10 @@ int main(int argc, char **argv)
     form->addRow(QStringLiteral("Name"), name);
     form->addRow(QStringLiteral("Combo"), combo);
     int saves = 0;
+    // What the application hears of the input panel's visibility.
+    int panelChanges = 0;
+    QObject::connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged,
+                     [&panelChanges] { ++panelChanges; });
     auto *save = new QAction(&window);
     save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     QObject::connect(save, &QAction::triggered, [&] { ++saves; });
@@ -145,6 +151,7 @@ int main(int argc, char **argv)
                 QStringLiteral("combo %1").arg(combo->currentText()),
                 QStringLiteral("dialogField %1").arg(dialogField ? dialogField->text() : "-"),
                 QStringLiteral("saves %1").arg(saves),
+                QStringLiteral("panelchanges %1").arg(panelChanges),
                 QStringLiteral("keyboard %1")
                     .arg(kb && kb->isVisible() ? QStringLiteral("shown")
                                                : QStringLiteral("hidden")),

@@ -103,9 +103,15 @@ for state in normal maximized fullscreen; do
     tap_key btnH btnI
     check "$state: taps type into the field" wait_state "name hi"
     tap_key btnBackSpace btnBackSpace
+    ask state
+    changes=$(printf '%s\n' "${reply[@]}" | sed -n 's/^state panelchanges //p')
+    first=$box
     tap_field other Plain_Application
     check "$state: the keyboard stays up in the next field" wait_state "focus other"
     check "$state: it shows off that field" wait_shown_off other
+    check "$state: it moved for that field ($first, now $box)" [ "$box" != "$first" ]
+    check "$state: the application heard of no visibility change meanwhile" state_has \
+        "panelchanges $changes"
     tap_key btnO btnK btnBackSpace btnBackSpace
     check "$state: taps follow the focus to the next field" wait_state "other "
     check "$state: the application stays active" state_has "active main"

@@ -9,7 +9,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 shift
-source "$root/tests/e2e/xvfb.sh"
 source "$root/tests/e2e/sway.sh"
 need_readable "$build/bench/bench_library"
 start_sway 800x480

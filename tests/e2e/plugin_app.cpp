@@ -3,10 +3,11 @@
 // plugin-e2e.sh on an X display and by wayland-plugin-e2e.sh under a Wayland compositor, with
 // QT_IM_MODULE=tapomat. It reads one command a line on stdin and answers on stdout, each answer
 // ending with "end":
-//   field NAME   "at X Y": the global centre of the field NAME; "rect X Y W H" and
-//                "cursor X Y W H": the field and its text cursor in its window's coordinates
-//   keys         "key NAME X Y" for every key the keyboard shows, and "keyboard X Y": its
-//                corner; the keyboard is found as any program could find it, the top-level
+//   field NAME   "at X Y": the global centre of the field NAME; "rect NAME X Y W H" and
+//                "cursor NAME X Y W H": the field and its text cursor in its window's
+//                coordinates
+//   keys         "key NAME X Y" for every key the keyboard shows, and "keyboard X Y W H": its
+//                geometry; the keyboard is found as any program could find it, the top-level
 //                widget named "Tapomat"
 //   paint        gives the keyboard a magenta background, for a script to find it on the screen
 //   window normal|maximized|fullscreen
@@ -29,7 +30,6 @@
 #include <QInputMethod>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 static QWidget *keyboard()
 {
@@ -87,54 +87,24 @@ int main(int argc, char **argv)
             if (field) {
                 const QPoint centre = field->mapToGlobal(field->rect().center());
                 say(QStringLiteral("at %1 %2").arg(centre.x()).arg(centre.y()));
-                const QPoint corner = field->mapTo(field->window(), QPoint(0, 0));
-                auto sayRect = [](const char *kind, const QRect &r) {
-                    say(QStringLiteral("%1 %2 %3 %4 %5")
-                            .arg(QLatin1String(kind))
-                            .arg(r.x())
-                            .arg(r.y())
-                            .arg(r.width())
-                            .arg(r.height()));
-                };
-                sayRect("rect", QRect(corner, field->size()));
-                sayRect("cursor",
-                        field->inputMethodQuery(Qt::ImCursorRectangle).toRect().translated(corner));
+                sayFieldRects(field);
             }
         } else if (line == QLatin1String("keys")) {
             if (const QWidget *kb = keyboard()) {
                 sayKeys(*kb);
-                say(QStringLiteral("keyboard %1 %2").arg(kb->x()).arg(kb->y()));
+                say(QStringLiteral("keyboard %1 %2 %3 %4")
+                        .arg(kb->x())
+                        .arg(kb->y())
+                        .arg(kb->width())
+                        .arg(kb->height()));
             }
         } else if (line == QLatin1String("paint")) {
-            if (QWidget *kb = keyboard()) {
-                QPalette palette = kb->palette();
-                palette.setColor(QPalette::Window, Qt::magenta);
-                kb->setPalette(palette);
-                kb->setAutoFillBackground(true);
-            }
+            if (QWidget *kb = keyboard())
+                paint(kb, Qt::magenta);
         } else if (line.startsWith(QLatin1String("window "))) {
-            const QString state = line.section(QLatin1Char(' '), 1);
-            if (state == QLatin1String("maximized"))
-                window.showMaximized();
-            else if (state == QLatin1String("fullscreen"))
-                window.showFullScreen();
-            else
-                window.showNormal();
+            showAs(&window, line.section(QLatin1Char(' '), 1));
         } else if (line == QLatin1String("dialog")) {
-            // From the event loop: the command loop goes on inside the dialog's own.
-            QTimer::singleShot(0, &window, [&] {
-                QDialog modal(&window);
-                modal.setObjectName(QStringLiteral("dialog"));
-                modal.setWindowTitle(QStringLiteral("Plain Dialog"));
-                auto *dialogField = new QLineEdit(&modal);
-                dialogField->setObjectName(QStringLiteral("dialogField"));
-                (new QFormLayout(&modal))->addRow(QStringLiteral("Dialog"), dialogField);
-                modal.resize(240, 80);
-                dialogField->setFocus();
-                dialog = &modal;
-                modal.exec();
-                dialog = nullptr;
-            });
+            openDialog(&window, QStringLiteral("Plain Dialog"), &dialog);
         } else if (line == QLatin1String("accept")) {
             if (dialog)
                 dialog->accept();

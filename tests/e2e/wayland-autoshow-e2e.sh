@@ -12,28 +12,11 @@
 # Usage: wayland-autoshow-e2e.sh WAYLAND_HOST SIZE
 set -euo pipefail
 host_program=$(readlink -f "$1")
-size=$2
-width=${size%x*}
-height=${size#*x}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb.sh"
 source "$here/sway.sh"
-source "$here/checks.sh"
-source "$here/rects.sh"
-source "$here/hostcommands.sh"
-need_readable "$host_program" "$here/waylandpointer.py"
-start_sway "$size"
-start_pointer
-on_failure() {
-    echo "    compositor's view (the keyboard's box on the last screenshot: $box):"
-    tree | sed 's/^/      /'
-    ask state
-    printf '      %s\n' "${reply[@]}"
-}
-output="0 0 $width $height"
+start_wayland "$2" "$host_program"
 
 start_host "${sway_user[@]}" "$host_program" --autoshow
-declare -A rect cursor
 # The fields' rectangles and cursors on the output: the window's place in the compositor's
 # tree plus theirs in the window.
 read_fields() { # WINDOW-TITLE
@@ -52,30 +35,6 @@ read_fields() { # WINDOW-TITLE
 tap_field() { # NAME
     point tap "${fieldX[$1]}" "${fieldY[$1]}"
 }
-# The keyboard is on the screen, whole, on the output and off the field NAME (else its cursor).
-shown_off() { # NAME
-    look
-    [ "$box" != none ] || { echo "  (no keyboard on the screen)"; return 1; }
-    [ "$boxW $boxH" = "$kbW $kbH" ] || { echo "  (only $boxW x $boxH of it shows)"; return 1; }
-    # shellcheck disable=SC2086
-    inside $boxX $boxY $boxW $boxH $output && placed_clear $boxX $boxY $boxW $boxH \
-        ${rect[$1]} ${cursor[$1]} $output
-}
-wait_shown_off() { # NAME
-    for _ in $(seq 30); do
-        shown_off "$1" >/dev/null && return 0
-        sleep 0.1
-    done
-    shown_off "$1"
-}
-wait_not_shown() {
-    for _ in $(seq 30); do
-        not_shown && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 ask "window normal"
 check "the compositor shows the host" wait_window Wayland_Host
 read_fields Wayland_Host
@@ -140,18 +99,8 @@ cursor[dialog]=${cursor[dialogField]}
 check "over the full-screen host the keyboard keeps off the dialog (else its field's cursor)" \
     wait_shown_off dialog
 check "the compositor keeps the full-screen host focused" focused Wayland_Host
-# Taps inside the dialog's rectangle go to the dialog, whatever is drawn above it: two letters
-# whose keys lie clear of it.
-typed=""
-for letter in x c v b n m z q w e r t y u i o p; do
-    key=btn${letter^^}
-    # shellcheck disable=SC2086
-    if clear_of $((boxX + keyX[$key] - 1)) $((boxY + keyY[$key] - 1)) 3 3 $dialog; then
-        tap_key "$key"
-        typed+=$letter
-        [ ${#typed} -eq 2 ] && break
-    fi
-done
+# shellcheck disable=SC2086
+tap_letters_clear_of $dialog
 check "taps on keys clear of the dialog type into its field ('$typed')" wait_state \
     "field dialogField $typed"
 check "the host's field gets nothing" state_has "field field ab"

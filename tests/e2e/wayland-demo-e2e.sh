@@ -10,12 +10,8 @@ set -euo pipefail
 demo=$(readlink -f "$1")
 geometry_tool=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb.sh"
 source "$here/sway.sh"
-source "$here/checks.sh"
-need_readable "$demo" "$geometry_tool" "$here/waylandpointer.py"
-start_sway 800x480
-start_pointer
+start_wayland 800x480 "$demo" "$geometry_tool"
 on_failure() {
     echo "    compositor's view (the keyboard's box on the last screenshot: $box):"
     tree | sed 's/^/      /'
@@ -44,14 +40,7 @@ shown() {
     look
     [ "$box" != none ]
 }
-wait_shown() {
-    for _ in $(seq 30); do
-        shown && return 0
-        sleep 0.1
-    done
-    return 1
-}
-check "a tap on Open VK shows the keyboard" wait_shown
+check "a tap on Open VK shows the keyboard" wait_for shown
 sleep 0.3
 look
 for key in btnH btnI btnShiftLeft btn1 btnSpace btnO btnK btnCtrlLeft btnA btnCtrlLeft btnC; do
@@ -68,12 +57,5 @@ done
 check "the taps typed 'hi! ok' into the field (the clipboard has '$typed')" [ "$typed" = "hi! ok" ]
 read -r x y < <(centre "Using Virtual Keyboard" btnHide)
 point tap $((dialogX + x)) $((dialogY + y))
-not_shown_soon() {
-    for _ in $(seq 30); do
-        not_shown && return 0
-        sleep 0.1
-    done
-    return 1
-}
-check "a tap on Hide VK hides the keyboard" not_shown_soon
+check "a tap on Hide VK hides the keyboard" wait_not_shown
 report

@@ -11,23 +11,9 @@
 # Usage: wayland-e2e.sh WAYLAND_HOST SIZE
 set -euo pipefail
 host_program=$(readlink -f "$1")
-size=$2
-width=${size%x*}
-height=${size#*x}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb.sh"
 source "$here/sway.sh"
-source "$here/checks.sh"
-source "$here/hostcommands.sh"
-need_readable "$host_program" "$here/waylandpointer.py"
-start_sway "$size"
-start_pointer
-on_failure() {
-    echo "    compositor's view (the keyboard's box on the last screenshot: $box):"
-    tree | sed 's/^/      /'
-    ask state
-    printf '      %s\n' "${reply[@]}"
-}
+start_wayland "$2" "$host_program"
 
 start_host "${sway_user[@]}" "$host_program"
 # Shown first where it is shown later: sway 1.7 leaves a Qt 5 popup's last picture on the

@@ -13,31 +13,14 @@
 set -euo pipefail
 app_program=$(readlink -f "$1")
 plugins=$(readlink -f "$2")
-size=$3
-width=${size%x*}
-height=${size#*x}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb.sh"
 source "$here/sway.sh"
-source "$here/checks.sh"
-source "$here/rects.sh"
-source "$here/hostcommands.sh"
-need_readable "$app_program" "$plugins" "$here/waylandpointer.py"
-start_sway "$size"
-start_pointer
-on_failure() {
-    echo "    compositor's view (the keyboard's box on the last screenshot: $box):"
-    tree | sed 's/^/      /'
-    ask state
-    printf '      %s\n' "${reply[@]}"
-}
-output="0 0 $width $height"
+start_wayland "$3" "$app_program" "$plugins"
 
 start_host "${sway_user[@]}" \
     env QT_PLUGIN_PATH="$plugins" QT_IM_MODULE=tapomat "$app_program"
 check "the compositor shows the application" wait_window Plain_Application
 
-declare -A rect cursor
 # The field's centre, rectangle and cursor on the output: its window's place in the compositor's
 # tree plus the field's in the window.
 read_field() { # NAME WINDOW-TITLE
@@ -46,6 +29,7 @@ read_field() { # NAME WINDOW-TITLE
     ask "field $1"
     for line in "${reply[@]}"; do
         read -r kind x y w h <<<"$line"
+        [ "$kind" = at ] || read -r kind _ x y w h <<<"$line"
         case $kind in
         at) fieldX[$1]=$((wx + x)) fieldY[$1]=$((wy + y)) ;;
         rect) rect[$1]="$((wx + x)) $((wy + y)) $w $h" ;;
@@ -57,34 +41,19 @@ tap_field() { # NAME WINDOW-TITLE
     read_field "$1" "$2"
     point tap "${fieldX[$1]}" "${fieldY[$1]}"
 }
-# The keys' places in the keyboard, from its corner, and its size.
+# The keys' places in the keyboard, from its corner, and its size (kbW, kbH).
 read_keys() {
     local line kind name x y kx=0 ky=0
     ask keys
     for line in "${reply[@]}"; do
-        read -r kind name x _ <<<"$line"
-        if [ "$kind" = keyboard ]; then kx=$name ky=$x; fi
+        read -r kind name x y w <<<"$line"
+        if [ "$kind" = keyboard ]; then kx=$name ky=$x kbW=$y kbH=$w; fi
     done
     for line in "${reply[@]}"; do
         read -r kind name x y <<<"$line"
         if [ "$kind" = key ]; then keyX[$name]=$((x - kx)) keyY[$name]=$((y - ky)); fi
     done
 }
-shown_off() { # NAME
-    look
-    [ "$box" != none ] || { echo "  (no keyboard on the screen)"; return 1; }
-    # shellcheck disable=SC2086
-    inside $boxX $boxY $boxW $boxH $output && placed_clear $boxX $boxY $boxW $boxH \
-        ${rect[$1]} ${cursor[$1]} $output
-}
-wait_shown_off() { # NAME
-    for _ in $(seq 30); do
-        shown_off "$1" >/dev/null && return 0
-        sleep 0.1
-    done
-    shown_off "$1"
-}
-
 check "no keyboard before a field is tapped" state_has "keyboard hidden"
 tap_field name Plain_Application
 check "a tap into the field shows the keyboard" wait_state "keyboard shown"
@@ -96,7 +65,7 @@ for state in normal maximized fullscreen; do
     sleep 0.5
     tap_field button Plain_Application
     check "$state: a tap on the push button hides the keyboard" wait_state "keyboard hidden"
-    check "$state: the compositor shows no keyboard then" not_shown
+    check "$state: the compositor shows no keyboard then" wait_not_shown
     tap_field name Plain_Application
     check "$state: the field has the focus" wait_state "focus name"
     check "$state: the keyboard shows whole on the output, off the field" wait_shown_off name
@@ -144,17 +113,8 @@ rect[dialog]=$dialog
 read_field dialogField Plain_Dialog
 cursor[dialog]=${cursor[dialogField]}
 check "the keyboard keeps off the dialog (else its field's cursor)" wait_shown_off dialog
-# Taps inside the dialog's rectangle go to the dialog, whatever is drawn above it.
-typed=""
-for letter in x c v b n m z q w e r t y u i o p; do
-    key=btn${letter^^}
-    # shellcheck disable=SC2086
-    if clear_of $((boxX + keyX[$key] - 1)) $((boxY + keyY[$key] - 1)) 3 3 $dialog; then
-        tap_key "$key"
-        typed+=$letter
-        [ ${#typed} -eq 2 ] && break
-    fi
-done
+# shellcheck disable=SC2086
+tap_letters_clear_of $dialog
 check "taps on keys clear of the dialog type into its field ('$typed')" wait_state \
     "dialogField $typed"
 ask accept

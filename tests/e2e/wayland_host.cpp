@@ -37,16 +37,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
-
-static void paint(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 int main(int argc, char **argv)
 {
@@ -94,12 +85,7 @@ int main(int argc, char **argv)
         const QStringList words = line.split(QLatin1Char(' '));
         const QString what = words.value(1);
         if (words[0] == QLatin1String("window")) {
-            if (what == QLatin1String("maximized"))
-                host.showMaximized();
-            else if (what == QLatin1String("fullscreen"))
-                host.showFullScreen();
-            else
-                host.showNormal();
+            showAs(&host, what);
         } else if (words[0] == QLatin1String("keyboard")) {
             if (what == QLatin1String("toggle"))
                 QMetaObject::invokeMethod(&keyboard, "joyevent",
@@ -114,21 +100,7 @@ int main(int argc, char **argv)
             else
                 keyboard.setVisible(what == QLatin1String("show"));
         } else if (line == QLatin1String("dialog")) {
-            // From the event loop: the command loop goes on inside the dialog's own.
-            QTimer::singleShot(0, &host, [&] {
-                QDialog modal(&host);
-                modal.setObjectName(QStringLiteral("dialog"));
-                modal.setWindowTitle(QStringLiteral("Wayland Dialog"));
-                paint(&modal, Qt::blue);
-                auto *dialogField = new QLineEdit(&modal);
-                dialogField->setObjectName(QStringLiteral("dialogField"));
-                (new QVBoxLayout(&modal))->addWidget(dialogField);
-                modal.resize(240, 80);
-                dialogField->setFocus();
-                dialog = &modal;
-                modal.exec();
-                dialog = nullptr;
-            });
+            openDialog(&host, QStringLiteral("Wayland Dialog"), &dialog, Qt::blue);
         } else if (line == QLatin1String("accept")) {
             if (dialog)
                 dialog->accept();
@@ -146,23 +118,13 @@ int main(int argc, char **argv)
             QList<QWidget *> fields { field, completer, combo, low, button };
             if (dialog)
                 fields << dialog->findChild<QLineEdit *>();
-            auto sayRect = [](const char *kind, const QWidget *widget, const QRect &rect) {
-                const QRect in(widget->mapTo(widget->window(), rect.topLeft()), rect.size());
-                say(QStringLiteral("%1 %2 %3 %4 %5 %6")
-                        .arg(QLatin1String(kind), widget->objectName())
-                        .arg(in.x())
-                        .arg(in.y())
-                        .arg(in.width())
-                        .arg(in.height()));
-            };
             for (const QWidget *widget : qAsConst(fields)) {
                 const QPoint centre = widget->mapTo(widget->window(), widget->rect().center());
                 say(QStringLiteral("field %1 %2 %3")
                         .arg(widget->objectName())
                         .arg(centre.x())
                         .arg(centre.y()));
-                sayRect("rect", widget, widget->rect());
-                sayRect("cursor", widget, widget->inputMethodQuery(Qt::ImCursorRectangle).toRect());
+                sayFieldRects(widget);
             }
             say(QStringLiteral("size %1 %2").arg(keyboard.width()).arg(keyboard.height()));
         } else if (line == QLatin1String("clear")) {

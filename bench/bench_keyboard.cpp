@@ -17,8 +17,8 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QTimerEvent>
-#include <QWindow>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 namespace {

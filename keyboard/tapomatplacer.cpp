@@ -227,7 +227,14 @@ void TapomatPlacer::Private::modalChanged()
     // A new dialog first has its say with the compositor: placed again only once the frame
     // that shows it is done, by when a compositor that focused it has dismissed the keyboard's
     // popup (Qt must not touch a popup dismissed behind its back, or the connection dies).
+    if (!keyboard || !TapomatInternal::WaylandParent::parentOf(keyboard))
+        return;
     QWindow *modal = QGuiApplication::modalWindow();
+    if (!modal && watchedModal) {
+        // A dialog shown again later has to have its say with the compositor again.
+        watchedModal->removeEventFilter(q);
+        watchedModal = nullptr;
+    }
     if (modal && modal != watchedModal && modal->isTopLevel() && modal != keyboardHandle) {
         if (watchedModal)
             watchedModal->removeEventFilter(q);

@@ -15,8 +15,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -400,6 +402,91 @@ void relabelUnchanged(benchmark::State &state, bool forced)
 
 // A floor that does not show what this build's keyboard shows after construction would
 // measure other work; the run stops instead.
+// Watches a keyboard being shown: its window's first exposure, its first paint, and, once
+// painted, the window system's next frame for it.
+class ShowWatch : public QObject
+{
+public:
+    explicit ShowWatch(QWidget *keyboard)
+        : keyboard(keyboard)
+    {
+        keyboard->installEventFilter(this);
+    }
+    void watchWindow()
+    {
+        window = keyboard->windowHandle();
+        window->installEventFilter(this);
+    }
+    bool exposed = false;
+    bool painted = false;
+    bool framed = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == window && event->type() == QEvent::Expose && window->isExposed()) {
+            exposed = true;
+        } else if (watched == keyboard && event->type() == QEvent::Paint && exposed && !painted) {
+            painted = true;
+            // On Qt's Wayland platform the update request waits for the compositor's frame
+            // callback of the commit that this paint makes; elsewhere the paint's flush is the
+            // end.
+            if (onWayland)
+                QTimer::singleShot(0, window, [this] { window->requestUpdate(); });
+            else
+                framed = true;
+        } else if (watched == window && event->type() == QEvent::UpdateRequest && painted) {
+            framed = true;
+        }
+        return false;
+    }
+
+private:
+    QWidget *keyboard;
+    QWindow *window = nullptr;
+    const bool onWayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+};
+
+// A keyboard hidden above its shown, active host is shown again, until the first frame with it
+// drawn (on Wayland the compositor's frame callback); the counter exposed_ms is the part until
+// its window was exposed (Qt's, with the window system's configure or expose).
+void showAgain(benchmark::State &state)
+{
+    // The host first: on Wayland the keyboard is a popup of it.
+    Bench::Host host(Receiver::LineEdit);
+    host.showActive();
+    Tapomat keyboard(host.window());
+    Bench::showUntilPainted(&keyboard);
+    Bench::settle();
+    ShowWatch watch(&keyboard);
+    watch.watchWindow();
+    // A bound in time, so that a window system that never answers cannot hang the run.
+    auto wait = [](const bool &done) {
+        const auto end = Bench::Clock::now() + std::chrono::seconds(5);
+        while (!done && Bench::Clock::now() < end)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    };
+    double exposedSeconds = 0;
+    for (auto _ : state) {
+        keyboard.hide();
+        Bench::settle();
+        watch.exposed = watch.painted = watch.framed = false;
+        Bench::timeIteration(state, [&] {
+            const auto start = Bench::Clock::now();
+            keyboard.show();
+            wait(watch.exposed);
+            exposedSeconds += std::chrono::duration<double>(Bench::Clock::now() - start).count();
+            wait(watch.framed);
+        });
+        if (!watch.framed) {
+            state.SkipWithError("the keyboard was not drawn within 5 s");
+            break;
+        }
+    }
+    state.counters["exposed_ms"]
+        = benchmark::Counter(exposedSeconds * 1e3, benchmark::Counter::kAvgIterations);
+}
+
 bool floorMatchesKeyboard()
 {
     QWidget target;
@@ -423,6 +510,7 @@ bool registerAll()
         b->UseManualTime()->Unit(unit);
     };
     manual(RegisterBenchmark(figure("construct/warm").c_str(), construct), benchmark::kMillisecond);
+    manual(RegisterBenchmark(figure("show/drawn").c_str(), showAgain), benchmark::kMillisecond);
     for (const auto &r : Bench::receivers) {
         const std::string suffix = std::string("/") + r.name;
         const Receiver receiver = r.receiver;

@@ -55,7 +55,7 @@ def medians(entries):
             continue  # prefer the median aggregate
         found[key] = {
             "seconds": e["real_time"] * UNIT[e.get("time_unit", "ns")],
-            "counters": {k: v for k, v in e.items() if k.endswith("_kib")},
+            "counters": {k: v for k, v in e.items() if k.endswith(("_kib", "_ms"))},
         }
     return found
 
@@ -146,7 +146,10 @@ def main():
                    help="seconds of timed work per repetition (--benchmark_min_time)")
     p.add_argument("--cpu", type=int, default=None, help="CPU to pin every run to")
     p.add_argument("--construct-only", action="store_true",
-                   help="only construction, show and first paint, cold and warm, and memory")
+                   help="only construction, show and first paint, cold and warm, memory, and "
+                        "show to drawn")
+    p.add_argument("--show-only", action="store_true",
+                   help="only show to drawn of the library's keyboard")
     args = p.parse_args()
     os.makedirs(args.out, exist_ok=True)
     # On a quiet machine, one core for every run (inherited by the children) spares the
@@ -155,8 +158,10 @@ def main():
         os.sched_setaffinity(0, {args.cpu})
 
     builds = [("library", args.library)] + ([("demo", args.demo)] if args.demo else [])
+    if args.show_only:
+        builds = builds[:1]
     values = {}
-    for name, exe in builds:
+    for name, exe in builds if not args.show_only else []:
         values.update(cold(exe, name, args.cold_runs, args.out))
         values.update(cold(exe, "floor_" + name, args.cold_runs, args.out))
         values.update(cold(exe, f"floor_{name}+form", args.cold_runs, args.out))
@@ -166,18 +171,26 @@ def main():
     for run in range(args.runs):
         for _, exe in builds:
             out = os.path.join(args.out, f"{os.path.basename(exe)}-{run}.json")
-            only = ["--benchmark_filter=/construct/warm"] if args.construct_only else []
+            only = []
+            if args.show_only:
+                only = ["--benchmark_filter=^library/show/"]
+            elif args.construct_only:
+                only = ["--benchmark_filter=/construct/warm|^library/show/"]
             entries = run_json([exe, "--benchmark_min_time=" + args.min_time,
                                 f"--benchmark_repetitions={args.repetitions}",
                                 "--benchmark_report_aggregates_only=true"] + only, out)
             for k, v in medians(entries).items():
                 values[k] = min(values.get(k, v["seconds"]), v["seconds"])
+                if "exposed_ms" in v["counters"]:
+                    exposed = k.replace("/drawn", "/exposed")
+                    seconds = v["counters"]["exposed_ms"] / 1e3
+                    values[exposed] = min(values.get(exposed, seconds), seconds)
             # Characters lost or misordered by the rolled-over pairs: the most of any run.
             for e in entries:
                 if e.get("aggregate_name", "mean") == "mean" and "lost" in e:
                     k = base_name(e) + "/lost"
                     values[k] = max(values.get(k, 0), e["lost"] + e.get("misordered", 0))
-    if args.hotplug and not args.construct_only:
+    if args.hotplug and not args.construct_only and not args.show_only:
         # Each figure in a process of its own: umockdev sends every report to each monitor the
         # process ever made, and the heap a memory figure leaves would count for the next.
         hotplug = [args.umockdev_wrapper, args.hotplug]
@@ -195,7 +208,7 @@ def main():
             out = os.path.join(args.out, name.replace("/", "-") + ".json")
             m = medians(run_json(hotplug + [f"--benchmark_filter=^{name}(/|$)"], out))
             values[name] = m[name]["counters"]["resident_kib"]
-    if not args.construct_only:
+    if not args.construct_only and not args.show_only:
         values["library/size/stripped"] = stripped_size(args.libtapomat, args.strip, args.out)
         if args.inputcontext and args.inputcontext_linked and args.plugin_dir:
             values.update(inputcontext(args.inputcontext, args.inputcontext_linked,
@@ -214,6 +227,9 @@ def main():
             f"floor_{b}/construct/warm", 1.25)
     row("library, layouts us de fr ua: construct + show + first paint, cold",
         "library+4layouts/construct/cold", "library/construct/cold")
+    row("library: show a hidden keyboard -> its window exposed", "library/show/exposed", None)
+    row("library: show a hidden keyboard -> drawn (Wayland: to the compositor's frame)",
+        "library/show/drawn", None)
     for b in [b for b, _ in builds]:
         # Where the construction time goes: the plain floor given the form's key properties.
         row(f"  floor_{b} + all the form's key properties, cold", f"floor_{b}+form/construct/cold",

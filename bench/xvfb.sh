@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-3-Clause
-# Construction, show and first paint of each keyboard build and its floor, cold and warm, and
-# their memory, on a real X server: a private Xvfb display without a window manager, where
-# the first paint waits for the server's exposure. The same figures as the offscreen table,
-# through report.py --construct-only with QT_QPA_PLATFORM=xcb.
+# Construction, show and first paint of each keyboard build and its floor, cold and warm, their
+# memory, and show to drawn of a hidden keyboard, on a real X server: a private Xvfb display
+# without a window manager, where the first paint waits for the server's exposure. The same
+# figures as the offscreen table, through report.py --construct-only with QT_QPA_PLATFORM=xcb.
 # Usage: bench/xvfb.sh BUILD-DIR [report.py options]; the build has its benchmarks built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

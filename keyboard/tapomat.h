@@ -24,7 +24,10 @@ class KeyboardCore;
 
 // An on-screen keyboard: a top-level tool window whose key taps become key presses for the
 // focus widget of a target window. The form's widgets are public members, named after
-// their object names (btnEsc, sliderOpacity, frameNumPad, ...).
+// their object names (btnEsc, sliderOpacity, frameNumPad, ...). On Wayland it is a popup of
+// the window it stands above, made anew (a Hide, then a Show) when it moves or that window
+// changes; meanwhile its dynamic property "_tapomat_showing_again" is true, so that an event
+// filter can tell those from a hide and a show of the user's.
 class TAPOMAT_EXPORT Tapomat : public QWidget, public Ui::Tapomat
 {
     Q_OBJECT

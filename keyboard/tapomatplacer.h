@@ -16,7 +16,12 @@ class QWindow;
 // Places keyboard (a top-level window, not owned) off the field the user types into, by
 // TapomatPlacement's rule and memory, and keeps it placed: when it shows, when it is resized
 // (keypad) or framed by a window manager (late frame: Expose), when screens come, go or change.
-// Moves the window only when it must (a user dragging it gets no move back).
+// Moves the window only when it must (a user dragging it gets no move back). On Wayland, where
+// no client learns where a window is on the screen, the keyboard is placed in the coordinates of
+// the window it is a popup of, inside that window where it fits there (else inside the screen
+// as that window lies centred on it), so that the compositor never moves it over the field; a
+// field in another window (a dialog over a full-screen window) keeps that whole window clear,
+// taken to lie centred on the screen, as compositors place dialogs.
 //   auto *placer = new TapomatPlacer(keyboard, this);
 //   placer->setField(++fieldId, fieldRect, cursorRect, field->window()->windowHandle());
 //   if (!placer->place())

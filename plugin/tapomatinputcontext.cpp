@@ -180,6 +180,10 @@ bool TapomatInputContext::eventFilter(QObject *watched, QEvent *event)
     }
     // The keyboard being destroyed is no Tapomat any more, and is not looked at.
     const auto *tapomat = qobject_cast<const Tapomat *>(watched);
+    // On Wayland a move makes the keyboard's popup anew: no change for Qt or the user.
+    if (tapomat && tapomat == keyboard && event->type() == QEvent::Hide
+        && tapomat->property("_tapomat_showing_again").toBool())
+        return QPlatformInputContext::eventFilter(watched, event);
     if (tapomat && tapomat == keyboard) {
         switch (event->type()) {
         case QEvent::Show:

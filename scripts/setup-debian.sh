@@ -37,7 +37,7 @@ for group in ${groups[@]+"${groups[@]}"}; do
             packages+=("${qt6[@]}" "${qt5[@]}" "${debs[@]}" fonts-dejavu-core
                 xkb-data libx11-data
                 xvfb xauth xdotool x11-utils x11-xserver-utils xclip openbox
-                sway grim qt6-wayland qtwayland5
+                sway grim wl-clipboard qt6-wayland qtwayland5
                 libbenchmark-dev python3 clang-format
                 umockdev libumockdev-dev
                 crossbuild-essential-arm64 qemu-user-static

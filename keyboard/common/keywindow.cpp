@@ -26,7 +26,10 @@ KeyWindow::KeyWindow(QWidget *keyboard, QWidget *target)
     // object's filter goes in, the helper hears of a show after this filter has named the
     // window to stay above.
     if (WaylandParent::isWayland())
-        wayland = new WaylandParent(keyboard);
+        wayland = new WaylandParent(keyboard, [this] {
+            QWidget *window = lent && home ? home.data() : homeWindow();
+            return window ? window->windowHandle() : nullptr;
+        });
     else
         keyboard->setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus
                                  | Qt::WindowStaysOnTopHint);
@@ -124,19 +127,23 @@ void KeyWindow::followFocus(FocusTracker *focus)
         goHome();
 }
 
+// The focus in an open popup still types into the window behind it; a window gone from the
+// screen is no place to stay above.
+QWidget *KeyWindow::homeWindow() const
+{
+    QWidget *window = tracker ? tracker->window() : nullptr;
+    if (window && window->windowType() == Qt::Popup)
+        return home;
+    if (!window || !window->isVisible())
+        window = target ? target->window() : nullptr;
+    return window == keyboard ? nullptr : window;
+}
+
 // A window manager keeps a window above the one it is transient for, also above a full-screen
 // one, which it stacks above the windows that merely ask to stay on top.
 void KeyWindow::goHome()
 {
-    QWidget *window = tracker ? tracker->window() : nullptr;
-    // The focus in an open popup still types into the window behind it; a window gone from
-    // the screen is no place to stay above.
-    if (window && window->windowType() == Qt::Popup)
-        return;
-    if (!window || !window->isVisible())
-        window = target ? target->window() : nullptr;
-    if (window == keyboard)
-        window = nullptr;
+    QWidget *window = homeWindow();
     if (window != home) {
         if (home)
             home->removeEventFilter(this);

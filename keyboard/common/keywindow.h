@@ -45,6 +45,7 @@ protected:
 
 private:
     void followTopModal();
+    QWidget *homeWindow() const;
     void goHome();
     // Makes the keyboard transient for parent; on Wayland, a popup of the right window.
     void stayAbove(QWindow *parent);

@@ -4,19 +4,25 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 namespace TapomatInternal {
+
+// Tells hosts' event filters (and the input method) that the Hide and Show of a new popup are
+// no change of visibility; documented in tapomat.h.
+static const char showingAgainProperty[] = "_tapomat_showing_again";
 
 bool WaylandParent::isWayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-WaylandParent::WaylandParent(QWidget *keyboard)
+WaylandParent::WaylandParent(QWidget *keyboard, std::function<QWindow *()> homeNow)
     : QObject(keyboard)
     , keyboard(keyboard)
+    , homeNow(std::move(homeNow))
 {
     // A tool tip with a transient parent is Qt's one kind of xdg_popup that grabs nothing.
     keyboard->setWindowFlags(Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
@@ -33,13 +39,30 @@ void WaylandParent::setWindows(QWindow *homeWindow, QWindow *modalWindow)
     updateSoon();
 }
 
+QWindow *WaylandParent::parentOf(const QWidget *keyboard)
+{
+    const auto *self = keyboard
+        ? keyboard->findChild<WaylandParent *>(QString(), Qt::FindDirectChildrenOnly)
+        : nullptr;
+    if (!self)
+        return nullptr;
+    // A placer asks before the keyboard's own filters have named the window of a show.
+    QWindow *now = self->homeNow ? self->homeNow() : nullptr;
+    return choose(now ? now : self->home.data(), self->modal);
+}
+
 // The compositor shows the popups of the window it has focused; Qt's focus window is that one.
-QWindow *WaylandParent::popupParent() const
+QWindow *WaylandParent::choose(QWindow *home, QWindow *modal)
 {
     QWindow *focus = QGuiApplication::focusWindow();
     if (focus && (focus == home || focus == modal))
         return focus;
-    return modal ? modal.data() : home.data();
+    return modal ? modal : home;
+}
+
+QWindow *WaylandParent::popupParent() const
+{
+    return choose(home, modal);
 }
 
 bool WaylandParent::eventFilter(QObject *watched, QEvent *event)
@@ -117,9 +140,13 @@ void WaylandParent::update()
         // A popup can neither move nor change its parent: a new one is made.
         showingAgain = true;
         const QPointer<QWidget> alive(keyboard);
-        keyboard->hide();
+        keyboard->setProperty(showingAgainProperty, true);
+        if (alive)
+            keyboard->hide();
         if (alive)
             keyboard->show();
+        if (alive)
+            keyboard->setProperty(showingAgainProperty, QVariant());
         if (!alive)
             return;
         showingAgain = false;

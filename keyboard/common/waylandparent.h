@@ -2,6 +2,8 @@
 #ifndef WAYLANDPARENT_H
 #define WAYLANDPARENT_H
 
+#include <functional>
+
 #include <QObject>
 #include <QPointer>
 
@@ -28,9 +30,15 @@ public:
     // Whether the application runs on a Wayland platform.
     static bool isWayland();
 
-    // Makes keyboard, a parentless widget, such a window. Owned by keyboard.
-    explicit WaylandParent(QWidget *keyboard);
+    // Makes keyboard, a parentless widget, such a window; homeNow names the window the keys
+    // would go to if the keyboard showed now (setWindows() hears of it only at the show).
+    // Owned by keyboard.
+    WaylandParent(QWidget *keyboard, std::function<QWindow *()> homeNow);
     ~WaylandParent() override;
+
+    // The window that keyboard's popup is relative to: the one it stands above while shown, or
+    // the one it would be shown above now. Null when keyboard is no such window (not Wayland).
+    static QWindow *parentOf(const QWidget *keyboard);
 
     // The window the keys go to and the topmost modal dialog (null for none). The keyboard,
     // if shown, is shown again above the one of them the compositor has focused, unless it is
@@ -41,12 +49,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static QWindow *choose(QWindow *home, QWindow *modal);
     QWindow *popupParent() const;
     void unblock();
     void update();
     void updateSoon();
 
     QWidget *keyboard;
+    std::function<QWindow *()> homeNow;
     QPointer<QWindow> home;
     QPointer<QWindow> modal;
     // The parent of the popup on the screen; whether Qt took the popup down with its parent,

@@ -24,6 +24,7 @@ source "$TAPOMAT_TESTSUPPORT/xvfb.sh"
 start_xvfb "$size"
 
 source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/rects.sh"
 on_failure() { cat "$work/state"; }
 
 # Asks the host for its state, into $work/state.
@@ -58,35 +59,6 @@ keyboard_hidden() { [ "$(get keyboard | cut -f1)" = 0 ]; }
 focused() { [ "$(get field "$1" | cut -f5)" = 1 ]; }
 shown_for() { keyboard_visible && focused "$1"; }
 has_text() { [ "$(get field "$1" | cut -f6)" = "$2" ]; }
-# Rectangles as "x y width height".
-overlap() { # X Y W H X Y W H
-    (($1 < $5 + $7 && $5 < $1 + $3 && $2 < $6 + $8 && $6 < $2 + $4))
-}
-clear_of() { ! overlap "$@"; }
-inside() { # inner X Y W H, outer X Y W H
-    (($1 >= $5 && $2 >= $6 && $1 + $3 <= $5 + $7 && $2 + $4 <= $6 + $8))
-}
-# Whether a keyboard of KW x KH fits somewhere on the screen without covering the rectangle.
-room_clear_of() { # X Y W H KW KH SX SY SW SH
-    local x=$1 y=$2 w=$3 h=$4 kw=$5 kh=$6 sx=$7 sy=$8 sw=$9 sh=${10}
-    ((kw <= sw && kh <= sh)) || return 1
-    ((w > 0 && h > 0)) || return 0
-    local above=$(((y < sy + sh ? y : sy + sh) - sy))
-    local below=$((sy + sh - (y + h > sy ? y + h : sy)))
-    local left=$(((x < sx + sw ? x : sx + sw) - sx))
-    local right=$((sx + sw - (x + w > sx ? x + w : sx)))
-    ((above >= kh || below >= kh || left >= kw || right >= kw))
-}
-# The keyboard leaves the field free where any position on the screen does, else its cursor.
-placed_clear() { # frame X Y W H, field X Y W H, cursor X Y W H, screen X Y W H
-    local frame=("${@:1:4}") field=("${@:5:4}") cursor=("${@:9:4}") screen=("${@:13:4}")
-    if room_clear_of "${field[@]}" "${frame[2]}" "${frame[3]}" "${screen[@]}"; then
-        clear_of "${frame[@]}" "${field[@]}"
-    elif room_clear_of "${cursor[@]}" "${frame[2]}" "${frame[3]}" "${screen[@]}"; then
-        echo "  (no room off the whole field: its cursor must stay free)"
-        clear_of "${frame[@]}" "${cursor[@]}"
-    fi
-}
 click() { # X Y
     xdotool mousemove "$1" "$2" click 1
     sleep 0.15

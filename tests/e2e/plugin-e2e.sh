@@ -32,7 +32,7 @@ read_keys() {
     ask keys
     for line in "${reply[@]}"; do
         read -r kind name x y <<<"$line"
-        keyX[$name]=$x keyY[$name]=$y
+        if [ "$kind" = key ]; then keyX[$name]=$x keyY[$name]=$y; fi
     done
 }
 taps() { # KEY-OBJECT-NAME...

@@ -11,64 +11,11 @@
 # Usage: wayland-e2e.sh WAYLAND_HOST SIZE
 set -euo pipefail
 host_program=$(readlink -f "$1")
-size=$2
-width=${size%x*}
-height=${size#*x}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$TAPOMAT_TESTSUPPORT/xvfb.sh"
 source "$here/sway.sh"
-source "$here/checks.sh"
-source "$here/hostcommands.sh"
-need_readable "$host_program" "$here/waylandpointer.py"
-start_sway "$size"
-start_pointer
-on_failure() {
-    echo "    compositor's view (the keyboard's box on the last screenshot: $box):"
-    tree | sed 's/^/      /'
-    ask state
-    printf '      %s\n' "${reply[@]}"
-}
+start_wayland "$2" "$host_program"
 
 start_host "${sway_user[@]}" "$host_program"
-# Where the compositor shows the keyboard: the box of its magenta pixels, "none" if nowhere.
-box=""
-look() {
-    shot "$work/shot.ppm"
-    box=$(python3 "$here/colorbox.py" "$work/shot.ppm" ff00ff)
-    read -r boxX boxY _ <<<"$box"
-}
-shown_at() { # X Y: the whole keyboard is on the screen with its corner at X,Y
-    look
-    [ "$box" != none ] && [ "${box% *}" = "$1 $2 $kbW $kbH" ]
-}
-wait_shown_at() { # X Y
-    for _ in $(seq 30); do
-        shown_at "$1" "$2" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-not_shown() {
-    look
-    [ "$box" = none ]
-}
-tap_key() { # KEY...: taps at the keys of the keyboard where the last look found it
-    local key
-    for key in "$@"; do
-        point tap $((boxX + keyX[$key])) $((boxY + keyY[$key]))
-        sleep 0.1
-    done
-}
-window_rect() { # TITLE: "X Y WIDTH HEIGHT" of the window in the compositor's tree
-    tree | awk -v t="$1" '$2 == t { print $3, $4, $5, $6; exit }'
-}
-focused() { # TITLE: whether the compositor has focused that window
-    tree | awk -v t="$1" '$2 == t && $7 == "focused" { found = 1 } END { exit !found }'
-}
-full_screen() { # TITLE
-    tree | awk -v t="$1" '$2 == t && $8 == "fullscreen" { found = 1 } END { exit !found }'
-}
-
 # Shown first where it is shown later: sway 1.7 leaves a Qt 5 popup's last picture on the
 # screen until something is drawn there again.
 ask "window normal"

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// A host window with libTapomat's keyboard that only calls show() and hide(), driven by
-// wayland-e2e.sh under a Wayland compositor through commandloop.h. The compositor tells no
-// client where its windows are, so the script finds them on a screenshot: the host is green,
-// its modal dialog blue and the keyboard's own background magenta.
+// A host window with libTapomat's keyboard that only calls show() and hide() (with --autoshow:
+// that TapomatAutoShow shows, places and hides), driven by wayland-e2e.sh and
+// wayland-autoshow-e2e.sh under a Wayland compositor through commandloop.h. The compositor
+// tells no client where its windows are, so the script finds them on a screenshot: the host is
+// green, its modal dialog blue and the keyboard's own background magenta.
 //   window normal|maximized|fullscreen   shows the host so
 //   keyboard show|hide|toggle  toggle is the hardware button (joyevent)
 //   keyboard at X Y            moves it to X,Y of the window it stands above
@@ -13,14 +14,19 @@
 //   clear          empties the fields
 //   geometry       "key NAME X Y" lines: the centre of every key shown, from the keyboard's
 //                  top left corner; "field NAME X Y": the centre of each field, from its
-//                  window's; "size W H": the keyboard's
+//                  window's, and "rect NAME X Y W H" its rectangle and "cursor NAME X Y W H"
+//                  its text cursor's there; "size W H": the keyboard's
 //   state          "state NAME VALUE" lines: the active window, the focus widget, the fields'
 //                  text, the saves (Ctrl+S), whether the keyboard shows, the open popup
 //   quit
 // The host's fields: "field", "completer" (completes apple, apricot, banana) and the combo box
-// "combo" (alpha, beta).
+// "combo" (alpha, beta) at the top, "low" at the bottom, and the push button "button" beside
+// it, which has the focus at the start.
 #include "commandloop.h"
 #include "tapomat.h"
+#include "tapomatautoshow.h"
+
+#include <memory>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,18 +34,10 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
-
-static void paint(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 int main(int argc, char **argv)
 {
@@ -63,24 +61,31 @@ int main(int argc, char **argv)
     for (QWidget *widget : std::initializer_list<QWidget *> { field, completer, combo })
         layout->addWidget(widget);
     layout->addStretch();
+    auto *low = new QLineEdit(&host);
+    low->setObjectName(QStringLiteral("low"));
+    auto *button = new QPushButton(QStringLiteral("Button"), &host);
+    button->setObjectName(QStringLiteral("button"));
+    auto *bottomRow = new QHBoxLayout;
+    bottomRow->addWidget(low);
+    bottomRow->addWidget(button);
+    layout->addLayout(bottomRow);
+    button->setFocus();
     int saves = 0;
     auto *save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), &host);
     QObject::connect(save, &QShortcut::activated, [&saves] { ++saves; });
 
     Tapomat keyboard(&host);
     paint(&keyboard, Qt::magenta);
+    std::unique_ptr<TapomatAutoShow> autoShow;
+    if (app.arguments().contains(QStringLiteral("--autoshow")))
+        autoShow.reset(new TapomatAutoShow(&keyboard, &host));
     QDialog *dialog = nullptr;
 
     auto command = [&](const QString &line) {
         const QStringList words = line.split(QLatin1Char(' '));
         const QString what = words.value(1);
         if (words[0] == QLatin1String("window")) {
-            if (what == QLatin1String("maximized"))
-                host.showMaximized();
-            else if (what == QLatin1String("fullscreen"))
-                host.showFullScreen();
-            else
-                host.showNormal();
+            showAs(&host, what);
         } else if (words[0] == QLatin1String("keyboard")) {
             if (what == QLatin1String("toggle"))
                 QMetaObject::invokeMethod(&keyboard, "joyevent",
@@ -95,21 +100,7 @@ int main(int argc, char **argv)
             else
                 keyboard.setVisible(what == QLatin1String("show"));
         } else if (line == QLatin1String("dialog")) {
-            // From the event loop: the command loop goes on inside the dialog's own.
-            QTimer::singleShot(0, &host, [&] {
-                QDialog modal(&host);
-                modal.setObjectName(QStringLiteral("dialog"));
-                modal.setWindowTitle(QStringLiteral("Wayland Dialog"));
-                paint(&modal, Qt::blue);
-                auto *dialogField = new QLineEdit(&modal);
-                dialogField->setObjectName(QStringLiteral("dialogField"));
-                (new QVBoxLayout(&modal))->addWidget(dialogField);
-                modal.resize(240, 80);
-                dialogField->setFocus();
-                dialog = &modal;
-                modal.exec();
-                dialog = nullptr;
-            });
+            openDialog(&host, QStringLiteral("Wayland Dialog"), &dialog, Qt::blue);
         } else if (line == QLatin1String("accept")) {
             if (dialog)
                 dialog->accept();
@@ -124,7 +115,7 @@ int main(int argc, char **argv)
                         .arg(centre.x())
                         .arg(centre.y()));
             }
-            QList<QWidget *> fields { field, completer, combo };
+            QList<QWidget *> fields { field, completer, combo, low, button };
             if (dialog)
                 fields << dialog->findChild<QLineEdit *>();
             for (const QWidget *widget : qAsConst(fields)) {
@@ -133,16 +124,18 @@ int main(int argc, char **argv)
                         .arg(widget->objectName())
                         .arg(centre.x())
                         .arg(centre.y()));
+                sayFieldRects(widget);
             }
             say(QStringLiteral("size %1 %2").arg(keyboard.width()).arg(keyboard.height()));
         } else if (line == QLatin1String("clear")) {
             field->clear();
             completer->clear();
+            low->clear();
         } else if (line == QLatin1String("state")) {
             QCoreApplication::processEvents();
             say(QStringLiteral("state active %1").arg(nameOf(QApplication::activeWindow())));
             say(QStringLiteral("state focus %1").arg(nameOf(QApplication::focusWidget())));
-            QList<QLineEdit *> fields { field, completer };
+            QList<QLineEdit *> fields { field, completer, low };
             if (dialog)
                 fields << dialog->findChild<QLineEdit *>();
             for (const QLineEdit *edit : qAsConst(fields))

@@ -2,6 +2,8 @@
 #include "keytouch.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -10,10 +12,11 @@
 #include <QToolButton>
 #include <QTouchEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
-enum class Change { Landed, Moved, Lifted, None };
+using Change = TapomatInternal::KeyTouch::Change;
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
 using TouchPoint = QEventPoint;
@@ -106,10 +109,11 @@ namespace TapomatInternal {
 KeyTouch::KeyTouch(QWidget *keyboard)
     : QObject(keyboard)
     , keyboard(keyboard)
+    , posted(false)
     , modifiers(Qt::NoModifier)
 {
-    // The keys themselves do not take touch events: Qt hands each touch sequence on to the
-    // keyboard, which then gets every further finger, and synthesises no mouse events from it.
+    // Asks the window system for the fingers on the keyboard's window; Qt makes no mouse events
+    // of the touch events accepted there.
     keyboard->setAttribute(Qt::WA_AcceptTouchEvents);
     keyboard->installEventFilter(this);
 }
@@ -118,54 +122,115 @@ KeyTouch::~KeyTouch() = default;
 
 bool KeyTouch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != keyboard)
+    if (watched == keyboard) {
+        switch (event->type()) {
+        case QEvent::Show:
+            // The window exists by now, and is new after a change of window flags.
+            keyboard->windowHandle()->installEventFilter(this);
+            break;
+        case QEvent::Hide:
+        case QEvent::WindowBlocked:
+            letGoAll();
+            break;
+        default:
+            break;
+        }
         return false;
+    }
     switch (event->type()) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        // Taken from the keyboard's window, before Qt shares the fingers out among the widgets
+        // under them, as it keeps the fingers of each window apart reliably but on Qt 6 loses
+        // track of some that land on the keyboard's background. While a popup is open, Qt makes
+        // mouse events of them, which the popup's taps take (see PopupTaps).
+        if (watched != keyboard->windowHandle() || QApplication::activePopupWidget())
+            return false;
         // Accepted whatever happens to the points, so that Qt makes no mouse events of them.
         event->accept();
-        touch(static_cast<QTouchEvent *>(event));
+        queue(static_cast<QTouchEvent *>(event));
         return true;
-    case QEvent::TouchCancel:
-        event->accept();
-        letGoAll();
-        return true;
-    case QEvent::Hide:
-    case QEvent::WindowBlocked:
-        letGoAll();
-        return false;
     default:
         return false;
     }
 }
 
-void KeyTouch::touch(QTouchEvent *event)
+// Qt goes on with the windows and points of a touch event after handing it over, so a key that
+// fired there, whose receiver may delete the keyboard, would leave Qt with freed ones: the
+// points are taken once Qt is done. A scan handed over in several events, in no particular
+// order, comes together again here.
+void KeyTouch::queue(const QTouchEvent *event)
 {
-    const quint64 time = event->timestamp();
-    modifiers = event->modifiers();
-    // A copy, as a fired key may run a nested event loop that delivers further touch events;
-    // in the order the screen numbered the fingers, which is the order they landed in.
-    struct PointChange
-    {
-        int id;
-        Change change;
-        QPoint at;
-    };
+    Scan scan;
+    scan.time = event->timestamp();
+    scan.modifiers = event->modifiers();
+    scan.end = event->type() == QEvent::TouchEnd;
+    scan.cancel = event->type() == QEvent::TouchCancel;
+    if (!scan.cancel) {
+        for (const TouchPoint &point : pointsOf(event)) {
+            const PointChange change { point.id(), changeOf(point), positionOf(point) };
+            if (change.change != Change::None)
+                scan.changes << change;
+        }
+    }
+    if (!pending.isEmpty() && pending.last().joins(scan)) {
+        Scan &last = pending.last();
+        last.changes << scan.changes;
+        last.end = last.end && scan.end;
+    } else {
+        pending << scan;
+    }
+    if (!posted) {
+        posted = true;
+        QMetaObject::invokeMethod(this, &KeyTouch::takePending, Qt::QueuedConnection);
+    }
+}
+
+bool KeyTouch::Scan::joins(const Scan &other) const
+{
+    if (cancel || other.cancel || time != other.time)
+        return false;
+    for (const PointChange &change : other.changes) {
+        for (const PointChange &mine : changes) {
+            if (mine.id == change.id)
+                return false;
+        }
+    }
+    return true;
+}
+
+void KeyTouch::takePending()
+{
+    // A fired key may run a nested event loop, which brings further scans and takes them.
+    posted = false;
+    const QPointer<KeyTouch> alive(this);
+    while (!pending.isEmpty()) {
+        const Scan scan = pending.takeFirst();
+        if (scan.cancel)
+            letGoAll();
+        else
+            touch(scan);
+        if (!alive)
+            return;
+    }
+}
+
+void KeyTouch::touch(const Scan &scan)
+{
+    modifiers = scan.modifiers;
+    // In the order the screen numbered the fingers, which is the order they landed in.
     QVector<PointChange> changes;
-    for (const TouchPoint &point : pointsOf(event)) {
-        const PointChange change { point.id(), changeOf(point), positionOf(point) };
-        if (change.change == Change::None)
-            continue;
+    for (const PointChange &change : scan.changes) {
         auto place = changes.end();
         while (place != changes.begin() && (place - 1)->id > change.id)
             --place;
         changes.insert(place, change);
     }
-    // The fingers this event ends, if it is the last of its sequence.
+    // The fingers this scan ends, if it is the last of its sequence.
     QVector<int> ends;
-    if (event->type() == QEvent::TouchEnd) {
+    if (scan.end) {
         for (const Finger &finger : qAsConst(fingers))
             ends << finger.id;
         for (const PointChange &change : qAsConst(changes))
@@ -175,7 +240,7 @@ void KeyTouch::touch(QTouchEvent *event)
     for (const PointChange &point : qAsConst(changes)) {
         switch (point.change) {
         case Change::Landed:
-            land(point.id, point.at, time);
+            land(point.id, point.at, scan.time);
             break;
         case Change::Moved:
             move(point.id, point.at);
@@ -397,7 +462,12 @@ KeyTouch::Finger KeyTouch::take(int id)
 
 QWidget *KeyTouch::widgetAt(const QPoint &at) const
 {
-    return keyboard->isVisible() ? keyboard->childAt(keyboard->mapFromGlobal(at)) : nullptr;
+    QWidget *widget
+        = keyboard->isVisible() ? keyboard->childAt(keyboard->mapFromGlobal(at)) : nullptr;
+    // A frame between the keys is the keyboard's background.
+    if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QAbstractSlider *>(widget))
+        return widget;
+    return nullptr;
 }
 
 void KeyTouch::sendMouse(QWidget *widget, QEvent::Type type, const QPoint &local, bool buttonDown)

@@ -17,19 +17,24 @@ namespace TapomatInternal {
 // key under it, and the keys fire in the order their fingers landed. A key fires when its
 // finger lifts from it, or as soon as another finger lands or comes onto another key; a finger
 // that slides onto another key types the one it lifts from, one that slides off the keys or is
-// cancelled types nothing. Each key is driven with the mouse events a pointer would give it, so
-// a fired key takes the road of a click and emits pressed(), released(), clicked() and
-// toggled() as a click does; a held key repeats as under a held pointer and keeps its finger
+// cancelled types nothing, and one on the keyboard's background or a frame between keys holds
+// nothing until it comes onto a key. Each key is driven with the mouse events a pointer would
+// give it, so a fired key takes the road of a click and emits pressed(), released(), clicked()
+// and toggled() as a click does; a held key repeats as under a held pointer and keeps its finger
 // within a few pixels of its edges. Latch keys (Shift, Ctrl, Alt, the layout or Caps key, Ins)
-// do not repeat under a finger, so that one held while another finger taps makes a chord. Any
-// other widget of the keyboard (the slider, the keypad check box) gets a finger's events as a
-// pointer's from its landing to its lift.
+// do not repeat under a finger, so that one held while another finger taps makes a chord. The
+// slider and the keypad check box get a finger's events as a pointer's from its landing to its
+// lift. The fingers are taken from the keyboard's window once Qt has delivered them, so that a
+// receiver may delete the keyboard in any key press a finger brings about.
 class KeyTouch : public QObject
 {
     Q_OBJECT
 public:
+    // What a touch point did in the scan.
+    enum class Change { Landed, Moved, Lifted, None };
+
     // Makes keyboard, a parentless widget with its form set up, take the touch events of its
-    // widgets; mouse and stylus input stay as they are. Every finger is let go without a click
+    // window; mouse and stylus input stay as they are. Every finger is let go without a click
     // when the keyboard is hidden or blocked by a modal window. Owned by keyboard.
     explicit KeyTouch(QWidget *keyboard);
     ~KeyTouch() override;
@@ -51,7 +56,29 @@ private:
         quint64 landed;
     };
 
-    void touch(QTouchEvent *event);
+    struct PointChange
+    {
+        int id;
+        Change change;
+        QPoint at;
+    };
+    // What one scan of the screen changed, as far as the keyboard has it.
+    struct Scan
+    {
+        quint64 time;
+        Qt::KeyboardModifiers modifiers;
+        // Qt ends the sequence with it, or cancels every finger.
+        bool end;
+        bool cancel;
+        QVector<PointChange> changes;
+
+        // Whether other is another part of the same scan.
+        bool joins(const Scan &other) const;
+    };
+
+    void queue(const QTouchEvent *event);
+    void takePending();
+    void touch(const Scan &scan);
     void land(int id, const QPoint &at, quint64 time);
     void move(int id, const QPoint &at);
     void lift(int id, const QPoint &at);
@@ -68,6 +95,9 @@ private:
     void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &local, bool buttonDown);
 
     QWidget *keyboard;
+    // The scans Qt has handed over, to take once it is done with them.
+    QVector<Scan> pending;
+    bool posted;
     // In the order the fingers landed; a finger whose key has fired is no longer here.
     QVector<Finger> fingers;
     Qt::KeyboardModifiers modifiers;

@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
@@ -195,6 +196,8 @@ private slots:
     void keypadShownAndHidden();
     void followsToAnotherScreen();
     void followsItsScreensFreeArea();
+    void fitsAfterAnyChanges_data();
+    void fitsAfterAnyChanges();
     void autoShowPlacesTheFittedKeyboard();
 #ifndef TAPOMAT_DEMO_KEYBOARD
     void chosenFontShrinksToFit();
@@ -354,6 +357,102 @@ void tst_ScreenFit::followsItsScreensFreeArea()
     settleLayout();
     QCOMPARE(fitOf(*keyboard)->scale(), scale);
     QCOMPARE(keyboard->size(), size);
+}
+
+void tst_ScreenFit::fitsAfterAnyChanges_data()
+{
+    // Steps: "+keypad" and "-keypad" show and hide the keypad, "area:WxH" makes the free area of
+    // the keyboard's screen that size (at most the screen's own), "font:N" chooses an N point
+    // font on the font key; "random:SEED" is 40 steps of them from SEED, or from the seed that
+    // TAPOMAT_RANDOM_SEED gives.
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("keypad hidden, then a narrower free area") << "-keypad area:632x1000";
+    QTest::newRow("keypad hidden and shown on a small free area")
+        << "area:500x300 -keypad +keypad area:2000x2000 -keypad";
+    QTest::newRow("random") << "random:20270104";
+}
+
+// Whatever the sequence of changes to the keypad, the free area and the fonts, the keyboard
+// fits its screen's free area at its smallest size, or has its smallest fonts.
+void tst_ScreenFit::fitsAfterAnyChanges()
+{
+    QFETCH(QString, steps);
+    QScreen *screen = nullptr;
+    for (QScreen *candidate : QGuiApplication::screens()) {
+        if (!screen && candidate->devicePixelRatio() == 1)
+            screen = candidate;
+    }
+    if (!screen)
+        QSKIP("No screen at ratio 1");
+    const QRect geometry = screen->geometry();
+    const QRect available = screen->availableGeometry();
+    const auto restore = qScopeGuard([&] {
+        QWindowSystemInterface::handleScreenGeometryChange(screen, geometry, available);
+        QTRY_COMPARE(screen->availableGeometry(), available);
+    });
+    if (steps.startsWith(QLatin1String("random:"))) {
+        quint32 seed = steps.mid(7).toUInt();
+        if (qEnvironmentVariableIsSet("TAPOMAT_RANDOM_SEED"))
+            seed = quint32(qEnvironmentVariableIntValue("TAPOMAT_RANDOM_SEED"));
+        qInfo("random screen changes from seed %u", seed);
+        QRandomGenerator random(seed);
+        QStringList made;
+#ifdef TAPOMAT_DEMO_KEYBOARD
+        const int kinds = 2;
+#else
+        const int kinds = 3;
+#endif
+        for (int i = 0; i < 40; ++i) {
+            switch (random.bounded(kinds)) {
+            case 0:
+                made << (random.bounded(2) ? QStringLiteral("+keypad") : QStringLiteral("-keypad"));
+                break;
+            case 1:
+                made << QStringLiteral("area:%1x%2")
+                            .arg(random.bounded(400, available.width() + 1))
+                            .arg(random.bounded(240, available.height() + 1));
+                break;
+            default:
+                made << QStringLiteral("font:%1").arg(random.bounded(6, 25));
+                break;
+            }
+        }
+        steps = made.join(QLatin1Char(' '));
+    }
+
+    bool keypad = true;
+    setKeypad(*keyboard, keypad);
+    placeOn(*keyboard, screen);
+    QString done = QStringLiteral("shown with the keypad");
+    for (const QString &step : steps.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("+keypad") || step == QLatin1String("-keypad")) {
+            keypad = step.startsWith(QLatin1Char('+'));
+            setKeypad(*keyboard, keypad);
+        } else if (step.startsWith(QLatin1String("area:"))) {
+            const QSize size = QSize(step.section(QLatin1Char(':'), 1).section('x', 0, 0).toInt(),
+                                     step.section('x', 1).toInt())
+                                   .boundedTo(available.size());
+            const QRect area(available.topLeft(), size);
+            QWindowSystemInterface::handleScreenGeometryChange(screen, geometry, area);
+            QTRY_COMPARE(screen->availableGeometry(), area);
+        } else {
+            QVERIFY2(step.startsWith(QLatin1String("font:")), qPrintable(step));
+            QFont chosen = key(QStringLiteral("btnQ"))->font();
+            chosen.setPointSize(step.mid(5).toInt());
+            DialogCloser closer;
+            closer.closeNext<QFontDialog>(
+                DialogCloser::Accept, [&](QFontDialog *dialog) { dialog->setCurrentFont(chosen); });
+            tap(QStringLiteral("btnXTKU"));
+            QCOMPARE(closer.closed, QStringLiteral("QFontDialog"));
+        }
+        done += QLatin1Char(' ') + step;
+        settleLayout();
+        checkFits(*keyboard, keypad);
+        if (QTest::currentTestFailed()) {
+            qInfo("after %s", qPrintable(done));
+            return;
+        }
+    }
 }
 
 // TapomatAutoShow places the keyboard by the size it has on the field's screen.

@@ -153,7 +153,7 @@ void ScreenFit::follow(QScreen *now)
         disconnect(screen, nullptr, this, nullptr);
     screen = now;
     if (screen)
-        connect(screen, &QScreen::availableGeometryChanged, this, &ScreenFit::refit);
+        connect(screen, &QScreen::availableGeometryChanged, this, [this] { fit(false); });
 }
 
 void ScreenFit::record()
@@ -204,6 +204,11 @@ void ScreenFit::apply(int to, bool again)
 
 void ScreenFit::refit()
 {
+    fit(true);
+}
+
+void ScreenFit::fit(bool own)
+{
     if (fitting)
         return;
     fitting = true;
@@ -251,13 +256,15 @@ void ScreenFit::refit()
     }
     if (step == 0)
         shrunk.clear();
-    if (applied != appliedBefore) {
+    // The keyboard opens at its smallest size, and keeps it at every scale, with its keypad
+    // shown or hidden and after a new font; a size the host gave it stays while it fits.
+    const bool resize = step != before || own || !fits(space, keyboard->size());
+    if (applied != appliedBefore || resize) {
         // The nested layouts remember the last size tried until their next pass.
         const QSize smallest = need();
         if (QLayout *layout = keyboard->layout())
             layout->activate();
-        // The keyboard opens at its smallest size, and keeps it at every scale.
-        if (step != before)
+        if (resize)
             keyboard->resize(smallest);
         if (!laidOut.isEmpty())
             laidOut = keyboard->size();
@@ -272,7 +279,7 @@ void ScreenFit::check()
     follow(keyboard->screen());
     const QSize space = room();
     if (!fits(space, keyboard->minimumSizeHint()) || (space != fittedRoom && step > 0))
-        refit();
+        fit(false);
     else
         fittedRoom = space;
 }
@@ -287,7 +294,7 @@ void ScreenFit::screenChanged()
         labels->fitKeySizes(russian);
     if (resolution || keyboard->screen() != screen) {
         follow(keyboard->screen());
-        refit();
+        fit(false);
     }
 }
 
@@ -303,8 +310,9 @@ bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
             // Laid out early, a keyboard whose keys took less room before its first show still
             // opens at its smallest size, unless the host has sized it.
             if (!laidOut.isEmpty() && keyboard->size() == laidOut
-                && keyboard->minimumSizeHint() != laidOut)
+                && keyboard->minimumSizeHint() != laidOut) {
                 keyboard->resize(keyboard->minimumSizeHint());
+            }
             laidOut = QSize();
             check();
             break;

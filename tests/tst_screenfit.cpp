@@ -467,6 +467,10 @@ void tst_ScreenFit::autoShowPlacesTheFittedKeyboard()
         auto *field = new QLineEdit(host.get());
         field->setGeometry(10, host->height() - 40, 200, 30);
         QVERIFY(ready(field));
+        // A real X server activates no window it shows; the helper follows the application's
+        // focus, which only an active window has.
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host.get()));
         TapomatAutoShow autoShow(keyboard.get(), host.get());
         QTRY_VERIFY(keyboard->isVisible());
         QTRY_COMPARE(keyboard->screen(), screen);

@@ -18,6 +18,7 @@ namespace TapomatInternal {
 
 class ClickSound;
 class FocusTracker;
+class KeyboardEvents;
 class KeyMapper;
 class KeyWindow;
 class LabelSets;
@@ -35,9 +36,11 @@ public:
     enum Layouts { LatinOnly, LatinAndRussian };
 
     // Makes keyboard, a parentless widget with its form set up, a keyboard window that stays
-    // above target's (see KeyWindow) and that every finger types on (see KeyTouch), finds its
-    // key buttons, depth-first in creation order, and gives the arrow keys their icons (see
-    // KeyIconEngine).
+    // above target's (see KeyWindow), types into open popups (PopupTaps), lets go of keys that
+    // cannot be reached (HoldWatch) and that every finger types on (KeyTouch), finds its key
+    // buttons, depth-first in creation order, and gives the arrow keys their icons (see
+    // KeyIconEngine). What the keyboard's own events set off, and in which order, is written
+    // down once, at KeyboardEvents in keyboardcore.cpp.
     KeyboardCore(QWidget *keyboard, QWidget *target, Layouts layouts);
     // Frees the mapper, or hands it to the call that still dispatches a tap through it.
     ~KeyboardCore();
@@ -88,6 +91,7 @@ private:
     int tapsInProgress = 0;
     FocusTracker *focusTracker = nullptr;
     KeyWindow *window;
+    KeyboardEvents *events;
     QPointer<ScreenFit> fit;
 };
 

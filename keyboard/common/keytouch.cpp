@@ -115,28 +115,18 @@ KeyTouch::KeyTouch(QWidget *keyboard)
     // Asks the window system for the fingers on the keyboard's window; Qt makes no mouse events
     // of the touch events accepted there.
     keyboard->setAttribute(Qt::WA_AcceptTouchEvents);
-    keyboard->installEventFilter(this);
 }
 
 KeyTouch::~KeyTouch() = default;
 
+void KeyTouch::shown()
+{
+    // The window exists by now, and is new after a change of window flags.
+    keyboard->windowHandle()->installEventFilter(this);
+}
+
 bool KeyTouch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == keyboard) {
-        switch (event->type()) {
-        case QEvent::Show:
-            // The window exists by now, and is new after a change of window flags.
-            keyboard->windowHandle()->installEventFilter(this);
-            break;
-        case QEvent::Hide:
-        case QEvent::WindowBlocked:
-            letGoAll();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
     switch (event->type()) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:

@@ -39,6 +39,11 @@ public:
     explicit KeyTouch(QWidget *keyboard);
     ~KeyTouch() override;
 
+    // The keyboard's Show (see KeyboardCore).
+    void shown();
+    // Lets go of every finger without a click: the keyboard is hidden or blocked.
+    void letGoAll();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -87,7 +92,6 @@ private:
     void fireOthers(int id, bool landedBefore);
     void fire(const Finger &finger);
     void letGo(const Finger &finger);
-    void letGoAll();
     static bool landedAfter(const Finger &finger, const Finger &other);
     Finger *find(int id);
     Finger take(int id);

@@ -56,7 +56,6 @@ ScreenFit::ScreenFit(QWidget *keyboard, LabelSets *labels, bool russian, QWidget
     , fitting(false)
     , applied(0)
 {
-    keyboard->installEventFilter(this);
     if (keypad) {
         keypad->installEventFilter(this);
         keypadHidden = keypad->isHidden();
@@ -298,36 +297,32 @@ void ScreenFit::screenChanged()
     }
 }
 
+void ScreenFit::keyboardShown()
+{
+    // Laid out early, a keyboard whose keys took less room before its first show still opens at
+    // its smallest size, unless the host has sized it.
+    if (!laidOut.isEmpty() && keyboard->size() == laidOut && keyboard->minimumSizeHint() != laidOut)
+        keyboard->resize(keyboard->minimumSizeHint());
+    laidOut = QSize();
+    check();
+}
+
+void ScreenFit::keyboardMoved()
+{
+    check();
+}
+
+void ScreenFit::keyboardChangedScreen()
+{
+    // The keys take the new screen's resolution once the event has gone through.
+    QMetaObject::invokeMethod(this, &ScreenFit::screenChanged, Qt::QueuedConnection);
+}
+
 bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == keyboard) {
-        switch (event->type()) {
-        case QEvent::ScreenChangeInternal:
-            // The keys take the new screen's resolution once the filters have run.
-            QMetaObject::invokeMethod(this, &ScreenFit::screenChanged, Qt::QueuedConnection);
-            break;
-        case QEvent::Show:
-            // Laid out early, a keyboard whose keys took less room before its first show still
-            // opens at its smallest size, unless the host has sized it.
-            if (!laidOut.isEmpty() && keyboard->size() == laidOut
-                && keyboard->minimumSizeHint() != laidOut) {
-                keyboard->resize(keyboard->minimumSizeHint());
-            }
-            laidOut = QSize();
-            check();
-            break;
-        case QEvent::Move:
-            // Only once the platform has reported the move: a window resized before that goes
-            // back to where it was. A hidden keyboard is checked when it shows.
-            if (event->spontaneous())
-                check();
-            break;
-        default:
-            break;
-        }
-    } else if (watched == keypad
-               && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
-               && keypad->isHidden() != keypadHidden) {
+    if (watched == keypad
+        && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        && keypad->isHidden() != keypadHidden) {
         // A frame never hidden is shown along with the keyboard, which changes nothing.
         keypadHidden = keypad->isHidden();
         refit();

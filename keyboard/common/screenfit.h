@@ -49,6 +49,12 @@ public:
     bool smallest() const;
     // The font widget has at the keyboard's own size: the one it has now, unless this shrank it.
     QFont naturalFont(const QWidget *widget) const;
+    // The keyboard's Show, its Move once the platform has reported it, and its screen change
+    // (see KeyboardCore).
+    void keyboardShown();
+    void keyboardMoved();
+    void keyboardChangedScreen();
+
     // Fits again, at the keyboard's smallest size; a widget whose font someone else has changed
     // meanwhile keeps the new font as its own size. Call after giving the keys a new font.
     void refit();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDataStream>
@@ -14,7 +15,7 @@
 
 // For what only a whole process shows (its exit, its warnings, its environment): a suite runs
 // its own executable again as a child, `--child MODE`, and reads how it ended. Its main() hands
-// such a run to its child function (see childMode()).
+// such a run to its child function (see TAPOMAT_TEST_MAIN_WITH_CHILD).
 
 // The child's exit status, its stderr and its stdout.
 struct Child
@@ -57,6 +58,15 @@ inline Child runChild(const QString &mode, const QStringList &environment = QStr
     return child;
 }
 
+// The setting that starts a child without the leak check of a sanitized build (the other
+// sanitizer settings as they are): for a child that ends while Qt's own threads still work, as
+// Qt 6 Multimedia's sample loader, which then leaks the file it was reading.
+inline QString withoutLeakCheck()
+{
+    return QStringLiteral("ASAN_OPTIONS=") + QString::fromLocal8Bit(qgetenv("ASAN_OPTIONS"))
+        + QStringLiteral(":detect_leaks=0");
+}
+
 // Qt 6's QProcess starts nothing under qemu's user-mode emulation, which refuses its clone().
 #define START_CHILD(child, ...) \
     const Child child = runChild(__VA_ARGS__); \
@@ -64,11 +74,22 @@ inline Child runChild(const QString &mode, const QStringList &environment = QStr
         && !qEnvironmentVariableIsEmpty("TAPOMAT_TEST_EMULATOR")) \
         QSKIP(qPrintable(QStringLiteral("no child process under the emulator: ") + child.errors));
 
-// The mode main() was given to run as a child, or null for the test run itself.
-inline const char *childMode(int argc, char **argv)
-{
-    return argc == 3 && std::strcmp(argv[1], "--child") == 0 ? argv[2] : nullptr;
-}
+// main() for a suite whose executable also runs as a child: started with --child MODE it returns
+// child(argc, argv, mode), a function of the suite that makes its own application; otherwise it
+// runs the suite as QTEST_MAIN does.
+#define TAPOMAT_TEST_MAIN_WITH_CHILD(TestObject) \
+    int main(int argc, char **argv) \
+    { \
+        if (argc == 3 && std::strcmp(argv[1], "--child") == 0) { \
+            int childArgc = 1; \
+            return child(childArgc, argv, QByteArray(argv[2])); \
+        } \
+        QApplication app(argc, argv); \
+        app.setAttribute(Qt::AA_Use96Dpi, true); \
+        TestObject test; \
+        QTEST_SET_MAIN_SOURCE_PATH \
+        return QTest::qExec(&test, argc, argv); \
+    }
 
 // A PCM wave, 8 kHz mono 16 bit, whose data chunk claims claimed bytes and holds the first
 // held of them.

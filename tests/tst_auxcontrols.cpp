@@ -811,7 +811,7 @@ void tst_AuxControls::soundNeverKeepsTheProgramAlive_data()
 void tst_AuxControls::soundNeverKeepsTheProgramAlive()
 {
     QFETCH(QString, mode);
-    START_CHILD(child, mode);
+    START_CHILD(child, mode, { withoutLeakCheck() });
     QVERIFY2(child.status == 0, qPrintable(child.errors));
     QCOMPARE(child.output.trimmed(), QStringLiteral("typed a"));
     QVERIFY2(!child.errors.contains(QLatin1String("Sanitizer")), qPrintable(child.errors));
@@ -852,18 +852,6 @@ static int child(int argc, char **argv, const QByteArray &mode)
     return 0;
 }
 
-int main(int argc, char **argv)
-{
-    if (const char *mode = childMode(argc, argv)) {
-        int childArgc = 1;
-        return child(childArgc, argv, QByteArray(mode));
-    }
-    // As QTEST_MAIN sets it up.
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    tst_AuxControls test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+TAPOMAT_TEST_MAIN_WITH_CHILD(tst_AuxControls)
 
 #include "tst_auxcontrols.moc"

@@ -542,12 +542,15 @@ void tst_InputContext::wholeProcess_data()
 }
 
 // A whole application's life with the keyboard: it exits cleanly whichever way it ends
-// (the sanitized build also checks for leaks), and one without QApplication gets one warning.
+// (the sanitized build also checks for leaks, but for an exit right after a click, when Qt's
+// sample loader may still read the file), and one without QApplication gets one warning.
 void tst_InputContext::wholeProcess()
 {
     QFETCH(QString, mode);
     QFETCH(int, warnings);
-    START_CHILD(child, mode);
+    START_CHILD(child, mode,
+                mode == QLatin1String("sound") ? QStringList { withoutLeakCheck() }
+                                               : QStringList());
     QVERIFY2(child.status == 0, qPrintable(child.errors));
     QCOMPARE(tapomatWarnings(child.errors).size(), warnings);
     QVERIFY2(!child.errors.contains(QLatin1String("Sanitizer")), qPrintable(child.errors));
@@ -651,15 +654,6 @@ static int child(int argc, char **argv, const QByteArray &mode)
     return 0;
 }
 
-int main(int argc, char **argv)
-{
-    if (const char *mode = childMode(argc, argv)) {
-        int childArgc = 1;
-        return child(childArgc, argv, QByteArray(mode));
-    }
-    QApplication app(argc, argv);
-    tst_InputContext test;
-    return QTest::qExec(&test, argc, argv);
-}
+TAPOMAT_TEST_MAIN_WITH_CHILD(tst_InputContext)
 
 #include "tst_inputcontext.moc"

@@ -181,6 +181,24 @@ const struct Arrow
     { "btnArrowR", ":/myresources/rightIcon" },
 };
 
+// A screen at ratio 1, whose free area the platform reports in the pixels Qt shows; null when
+// there is none.
+QScreen *screenAtRatioOne()
+{
+    for (QScreen *candidate : QGuiApplication::screens()) {
+        if (candidate->devicePixelRatio() == 1)
+            return candidate;
+    }
+    return nullptr;
+}
+
+// Makes the free area of screen area, as the platform reports it, and waits until Qt has it.
+void setFreeArea(QScreen *screen, const QRect &area)
+{
+    QWindowSystemInterface::handleScreenGeometryChange(screen, screen->geometry(), area);
+    QTRY_COMPARE(screen->availableGeometry(), area);
+}
+
 } // namespace
 
 class tst_ScreenFit : public QObject, private Rig
@@ -322,22 +340,12 @@ void tst_ScreenFit::followsToAnotherScreen()
 // back: the keyboard shrinks to fit and grows back to the size it had.
 void tst_ScreenFit::followsItsScreensFreeArea()
 {
-    // The platform reports geometry in its own pixels: a screen at ratio 1 keeps it simple.
-    QScreen *screen = nullptr;
-    for (QScreen *candidate : QGuiApplication::screens()) {
-        if (!screen && candidate->devicePixelRatio() == 1)
-            screen = candidate;
-    }
+    QScreen *screen = screenAtRatioOne();
     if (!screen)
         QSKIP("No screen at ratio 1");
-    const QRect geometry = screen->geometry();
     const QRect available = screen->availableGeometry();
     const QRect small(available.topLeft(), available.size().boundedTo(QSize(480, 272)));
-    auto setFreeArea = [&](const QRect &area) {
-        QWindowSystemInterface::handleScreenGeometryChange(screen, geometry, area);
-        QTRY_COMPARE(screen->availableGeometry(), area);
-    };
-    const auto restore = qScopeGuard([&] { setFreeArea(available); });
+    const auto restore = qScopeGuard([&] { setFreeArea(screen, available); });
     setKeypad(*keyboard, true);
     placeOn(*keyboard, screen);
     const qreal scale = fitOf(*keyboard)->scale();
@@ -345,7 +353,7 @@ void tst_ScreenFit::followsItsScreensFreeArea()
     const QSize size = keyboard->size();
     const QSize frame = keyboard->frameGeometry().size();
 
-    setFreeArea(small);
+    setFreeArea(screen, small);
     settleLayout();
     checkFits(*keyboard, true);
     QCOMPARE(keysOffScale(*keyboard), QStringList());
@@ -353,7 +361,7 @@ void tst_ScreenFit::followsItsScreensFreeArea()
     if ((frame.width() > small.width() || frame.height() > small.height()) && !smallest)
         QVERIFY(fitOf(*keyboard)->scale() < scale);
 
-    setFreeArea(available);
+    setFreeArea(screen, available);
     settleLayout();
     QCOMPARE(fitOf(*keyboard)->scale(), scale);
     QCOMPARE(keyboard->size(), size);
@@ -377,19 +385,11 @@ void tst_ScreenFit::fitsAfterAnyChanges_data()
 void tst_ScreenFit::fitsAfterAnyChanges()
 {
     QFETCH(QString, steps);
-    QScreen *screen = nullptr;
-    for (QScreen *candidate : QGuiApplication::screens()) {
-        if (!screen && candidate->devicePixelRatio() == 1)
-            screen = candidate;
-    }
+    QScreen *screen = screenAtRatioOne();
     if (!screen)
         QSKIP("No screen at ratio 1");
-    const QRect geometry = screen->geometry();
     const QRect available = screen->availableGeometry();
-    const auto restore = qScopeGuard([&] {
-        QWindowSystemInterface::handleScreenGeometryChange(screen, geometry, available);
-        QTRY_COMPARE(screen->availableGeometry(), available);
-    });
+    const auto restore = qScopeGuard([&] { setFreeArea(screen, available); });
     if (steps.startsWith(QLatin1String("random:"))) {
         quint32 seed = steps.mid(7).toUInt();
         if (qEnvironmentVariableIsSet("TAPOMAT_RANDOM_SEED"))
@@ -432,9 +432,7 @@ void tst_ScreenFit::fitsAfterAnyChanges()
             const QSize size = QSize(step.section(QLatin1Char(':'), 1).section('x', 0, 0).toInt(),
                                      step.section('x', 1).toInt())
                                    .boundedTo(available.size());
-            const QRect area(available.topLeft(), size);
-            QWindowSystemInterface::handleScreenGeometryChange(screen, geometry, area);
-            QTRY_COMPARE(screen->availableGeometry(), area);
+            setFreeArea(screen, QRect(available.topLeft(), size));
         } else {
             QVERIFY2(step.startsWith(QLatin1String("font:")), qPrintable(step));
             QFont chosen = key(QStringLiteral("btnQ"))->font();

@@ -2,7 +2,6 @@
 #ifndef TOUCHSCREEN_H
 #define TOUCHSCREEN_H
 
-#include <QCoreApplication>
 #include <QList>
 #include <QMap>
 #include <QPoint>
@@ -15,9 +14,7 @@
 // A touch screen on one window, for the machines the tests run on, which have none: fingers
 // land, move and lift as a touch screen's platform plugin reports them, through Qt's own touch
 // path (QWindowSystemInterface, delivered at once), every finger that is down reported in each
-// event, the ones that did not change as stationary. Each event is handled when the call
-// returns: the calls its receivers queued have run, as the event loop runs them before the
-// screen's next scan.
+// event, the ones that did not change as stationary.
 class Touchscreen
 {
 public:
@@ -81,7 +78,6 @@ public:
     void send(const QList<Step> &steps)
     {
         qt_handleTouchEvent(window, on, points(steps));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
     // One scan whose fingers Qt hands over in several events, one part after another, as it does
     // when they land on different widgets: the events come one after another, with the scan's
@@ -94,7 +90,6 @@ public:
                 window, time, on,
                 QWindowSystemInterfacePrivate::toNativeTouchPoints(points(part), window));
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
 
     // The screen gives up on every finger (a palm, a system gesture): Qt's TouchCancel.
@@ -103,7 +98,6 @@ public:
         fingers.clear();
         QWindowSystemInterface::handleTouchCancelEvent<QWindowSystemInterface::SynchronousDelivery>(
             window, on);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
 
     // The fingers that are down, by number, with where they are.

@@ -32,7 +32,7 @@ HoldWatch::HoldWatch(QWidget *keyboard)
                 return;
             if (key == pointerHeld)
                 pointerHeld = nullptr;
-            if (!anyDown())
+            if (!anyHeld())
                 stopWatching();
         });
     }
@@ -50,19 +50,22 @@ void HoldWatch::hold(QAbstractButton *key)
         return;
     if (!(key == pressing && byFinger))
         pointerHeld = key;
+    if (!held.contains(key))
+        held.append(key);
     if (watching)
         return;
     watching = true;
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-bool HoldWatch::anyDown() const
+bool HoldWatch::anyHeld()
 {
-    for (const QAbstractButton *key : keys) {
-        if (key->isDown())
-            return true;
+    // A key let go without a signal (setDown(false)) is forgotten here.
+    for (int i = held.size() - 1; i >= 0; --i) {
+        if (!held.at(i) || !held.at(i)->isDown())
+            held.removeAt(i);
     }
-    return false;
+    return !held.isEmpty();
 }
 
 void HoldWatch::stopWatching()
@@ -71,6 +74,7 @@ void HoldWatch::stopWatching()
         QCoreApplication::instance()->removeEventFilter(this);
     watching = false;
     pointerHeld = nullptr;
+    held.clear();
 }
 
 bool HoldWatch::eventFilter(QObject *watched, QEvent *event)
@@ -123,7 +127,7 @@ void HoldWatch::pointerReleased()
     // up and clicks nothing.
     if (key->isDown())
         key->setDown(false);
-    if (!anyDown())
+    if (!anyHeld())
         stopWatching();
 }
 

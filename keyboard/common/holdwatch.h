@@ -35,7 +35,7 @@ private:
     void hold(QAbstractButton *key);
     void pointerReleased();
     void letGo();
-    bool anyDown() const;
+    bool anyHeld();
     void stopWatching();
 
     QWidget *keyboard;
@@ -43,8 +43,9 @@ private:
     // The key the last press on a key went to, and whether a finger pressed it.
     QPointer<QAbstractButton> pressing;
     bool byFinger;
-    // The key the pointer holds.
+    // The key the pointer holds, and every key pressed since the watch began.
     QPointer<QAbstractButton> pointerHeld;
+    QList<QPointer<QAbstractButton>> held;
     bool watching;
 };
 

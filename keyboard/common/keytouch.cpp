@@ -16,7 +16,7 @@
 
 namespace {
 
-using Change = TapomatInternal::KeyTouch::Change;
+enum class Change { Landed, Moved, Lifted, None };
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
 using TouchPoint = QEventPoint;
@@ -109,7 +109,6 @@ namespace TapomatInternal {
 KeyTouch::KeyTouch(QWidget *keyboard)
     : QObject(keyboard)
     , keyboard(keyboard)
-    , posted(false)
     , modifiers(Qt::NoModifier)
 {
     // Asks the window system for the fingers on the keyboard's window; Qt makes no mouse events
@@ -133,94 +132,52 @@ bool KeyTouch::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
         // Taken from the keyboard's window, before Qt shares the fingers out among the widgets
-        // under them, as it keeps the fingers of each window apart reliably but on Qt 6 loses
-        // track of some that land on the keyboard's background. While a popup is open, Qt makes
-        // mouse events of them, which the popup's taps take (see PopupTaps).
+        // under them: there a key that fired, whose receiver may delete the keyboard, would
+        // leave Qt going on with freed widgets; Qt hands the fingers of one scan to the
+        // widgets in no particular order; and Qt 6 loses track of some that land on the
+        // keyboard's background. Qt hands a window its touch event last, and keeps the fingers
+        // of each window apart reliably. While a popup is open, Qt makes mouse events of them,
+        // which the popup's taps take (see PopupTaps).
         if (watched != keyboard->windowHandle() || QApplication::activePopupWidget())
             return false;
         // Accepted whatever happens to the points, so that Qt makes no mouse events of them.
         event->accept();
-        queue(static_cast<QTouchEvent *>(event));
+        touch(static_cast<QTouchEvent *>(event));
         return true;
     default:
         return false;
     }
 }
 
-// Qt goes on with the windows and points of a touch event after handing it over, so a key that
-// fired there, whose receiver may delete the keyboard, would leave Qt with freed ones: the
-// points are taken once Qt is done. A scan handed over in several events, in no particular
-// order, comes together again here.
-void KeyTouch::queue(const QTouchEvent *event)
+void KeyTouch::touch(QTouchEvent *event)
 {
-    Scan scan;
-    scan.time = event->timestamp();
-    scan.modifiers = event->modifiers();
-    scan.end = event->type() == QEvent::TouchEnd;
-    scan.cancel = event->type() == QEvent::TouchCancel;
-    if (!scan.cancel) {
-        for (const TouchPoint &point : pointsOf(event)) {
-            const PointChange change { point.id(), changeOf(point), positionOf(point) };
-            if (change.change != Change::None)
-                scan.changes << change;
-        }
+    const quint64 time = event->timestamp();
+    modifiers = event->modifiers();
+    if (event->type() == QEvent::TouchCancel) {
+        letGoAll();
+        return;
     }
-    if (!pending.isEmpty() && pending.last().joins(scan)) {
-        Scan &last = pending.last();
-        last.changes << scan.changes;
-        last.end = last.end && scan.end;
-    } else {
-        pending << scan;
-    }
-    if (!posted) {
-        posted = true;
-        QMetaObject::invokeMethod(this, &KeyTouch::takePending, Qt::QueuedConnection);
-    }
-}
-
-bool KeyTouch::Scan::joins(const Scan &other) const
-{
-    if (cancel || other.cancel || time != other.time)
-        return false;
-    for (const PointChange &change : other.changes) {
-        for (const PointChange &mine : changes) {
-            if (mine.id == change.id)
-                return false;
-        }
-    }
-    return true;
-}
-
-void KeyTouch::takePending()
-{
-    // A fired key may run a nested event loop, which brings further scans and takes them.
-    posted = false;
-    const QPointer<KeyTouch> alive(this);
-    while (!pending.isEmpty()) {
-        const Scan scan = pending.takeFirst();
-        if (scan.cancel)
-            letGoAll();
-        else
-            touch(scan);
-        if (!alive)
-            return;
-    }
-}
-
-void KeyTouch::touch(const Scan &scan)
-{
-    modifiers = scan.modifiers;
-    // In the order the screen numbered the fingers, which is the order they landed in.
+    // A copy, as a fired key may run a nested event loop that delivers further touch events;
+    // in the order the screen numbered the fingers, which is the order they landed in.
+    struct PointChange
+    {
+        int id;
+        Change change;
+        QPoint at;
+    };
     QVector<PointChange> changes;
-    for (const PointChange &change : scan.changes) {
+    for (const TouchPoint &point : pointsOf(event)) {
+        const PointChange change { point.id(), changeOf(point), positionOf(point) };
+        if (change.change == Change::None)
+            continue;
         auto place = changes.end();
         while (place != changes.begin() && (place - 1)->id > change.id)
             --place;
         changes.insert(place, change);
     }
-    // The fingers this scan ends, if it is the last of its sequence.
+    // The fingers this event ends, if it is the last of its sequence.
     QVector<int> ends;
-    if (scan.end) {
+    if (event->type() == QEvent::TouchEnd) {
         for (const Finger &finger : qAsConst(fingers))
             ends << finger.id;
         for (const PointChange &change : qAsConst(changes))
@@ -230,7 +187,7 @@ void KeyTouch::touch(const Scan &scan)
     for (const PointChange &point : qAsConst(changes)) {
         switch (point.change) {
         case Change::Landed:
-            land(point.id, point.at, scan.time);
+            land(point.id, point.at, time);
             break;
         case Change::Moved:
             move(point.id, point.at);
@@ -283,9 +240,10 @@ void KeyTouch::land(int id, const QPoint &at, quint64 time)
         press(*finger, widget);
         if (!alive || !(finger = find(id)))
             return;
-        // One that landed in the same scan after it already holds a key: this one comes first.
+        // One that landed in the same scan after it is down already, on a key or not: this one
+        // comes first, and fires as the other's landing would have fired it.
         for (const Finger &other : qAsConst(fingers)) {
-            if (other.onKey && landedAfter(other, *finger)) {
+            if (landedAfter(other, *finger)) {
                 fire(take(id));
                 return;
             }

@@ -24,15 +24,12 @@ namespace TapomatInternal {
 // within a few pixels of its edges. Latch keys (Shift, Ctrl, Alt, the layout or Caps key, Ins)
 // do not repeat under a finger, so that one held while another finger taps makes a chord. The
 // slider and the keypad check box get a finger's events as a pointer's from its landing to its
-// lift. The fingers are taken from the keyboard's window once Qt has delivered them, so that a
-// receiver may delete the keyboard in any key press a finger brings about.
+// lift. The fingers are taken from the keyboard's window, so that a receiver may delete the
+// keyboard in any key press a finger brings about.
 class KeyTouch : public QObject
 {
     Q_OBJECT
 public:
-    // What a touch point did in the scan.
-    enum class Change { Landed, Moved, Lifted, None };
-
     // Makes keyboard, a parentless widget with its form set up, take the touch events of its
     // window; mouse and stylus input stay as they are. Every finger is let go without a click
     // when the keyboard is hidden or blocked by a modal window. Owned by keyboard.
@@ -61,29 +58,7 @@ private:
         quint64 landed;
     };
 
-    struct PointChange
-    {
-        int id;
-        Change change;
-        QPoint at;
-    };
-    // What one scan of the screen changed, as far as the keyboard has it.
-    struct Scan
-    {
-        quint64 time;
-        Qt::KeyboardModifiers modifiers;
-        // Qt ends the sequence with it, or cancels every finger.
-        bool end;
-        bool cancel;
-        QVector<PointChange> changes;
-
-        // Whether other is another part of the same scan.
-        bool joins(const Scan &other) const;
-    };
-
-    void queue(const QTouchEvent *event);
-    void takePending();
-    void touch(const Scan &scan);
+    void touch(QTouchEvent *event);
     void land(int id, const QPoint &at, quint64 time);
     void move(int id, const QPoint &at);
     void lift(int id, const QPoint &at);
@@ -99,9 +74,6 @@ private:
     void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &local, bool buttonDown);
 
     QWidget *keyboard;
-    // The scans Qt has handed over, to take once it is done with them.
-    QVector<Scan> pending;
-    bool posted;
     // In the order the fingers landed; a finger whose key has fired is no longer here.
     QVector<Finger> fingers;
     Qt::KeyboardModifiers modifiers;

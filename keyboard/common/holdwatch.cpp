@@ -23,7 +23,10 @@ HoldWatch::HoldWatch(QWidget *keyboard)
     for (QAbstractButton *key : qAsConst(keys)) {
         key->installEventFilter(this);
         // A host may delete single keys.
-        connect(key, &QObject::destroyed, this, [this, key] { keys.removeOne(key); });
+        connect(key, &QObject::destroyed, this, [this, key] {
+            keys.removeOne(key);
+            held.removeOne(key);
+        });
         connect(key, &QAbstractButton::pressed, this, [this, key] { hold(key); });
         // Also after a click() from code, or a finger lifted: a repetition says released() with
         // the key still down.
@@ -62,7 +65,7 @@ bool HoldWatch::anyHeld()
 {
     // A key let go without a signal (setDown(false)) is forgotten here.
     for (int i = held.size() - 1; i >= 0; --i) {
-        if (!held.at(i) || !held.at(i)->isDown())
+        if (!held.at(i)->isDown())
             held.removeAt(i);
     }
     return !held.isEmpty();

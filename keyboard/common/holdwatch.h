@@ -45,7 +45,7 @@ private:
     bool byFinger;
     // The key the pointer holds, and every key pressed since the watch began.
     QPointer<QAbstractButton> pointerHeld;
-    QList<QPointer<QAbstractButton>> held;
+    QList<QAbstractButton *> held;
     bool watching;
 };
 

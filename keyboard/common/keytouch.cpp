@@ -131,13 +131,11 @@ bool KeyTouch::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
-        // Taken from the keyboard's window, before Qt shares the fingers out among the widgets
-        // under them: there a key that fired, whose receiver may delete the keyboard, would
-        // leave Qt going on with freed widgets; Qt hands the fingers of one scan to the
-        // widgets in no particular order; and Qt 6 loses track of some that land on the
-        // keyboard's background. Qt hands a window its touch event last, and keeps the fingers
-        // of each window apart reliably. While a popup is open, Qt makes mouse events of them,
-        // which the popup's taps take (see PopupTaps).
+        // Taken at the keyboard's window, before Qt shares the fingers out among the widgets
+        // under them: there, a receiver that deleted the keyboard in a key press left Qt with
+        // freed widgets, the fingers of one scan came in no particular order, and Qt 6 lost
+        // some that landed on the background. While a popup is open, Qt makes mouse events of
+        // them, which the popup's taps take (see PopupTaps).
         if (watched != keyboard->windowHandle() || QApplication::activePopupWidget())
             return false;
         // Accepted whatever happens to the points, so that Qt makes no mouse events of them.

@@ -6,39 +6,55 @@
 #include "rig.h"
 #include "touchscreen.h"
 
+#include <functional>
+#include <memory>
+
+#include <QFrame>
 #include <QList>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QToolButton>
 #include <QtTest>
 
-// The random run of randomtaps.h with fingers: up to four at once land on random keys, slide
-// to others or off the keyboard, shake and lift, now and then all are cancelled or the keyboard
-// hides under them. After each step the events sent, releases included, the keys shown pressed,
-// the latches and every label are checked against the key model, which fires the keys in the
-// order their fingers got them. Runs 3000 steps, or as many as TAPOMAT_RANDOM_TAPS says.
+// The random run of randomtaps.h with fingers: up to four at once land on random keys, on the
+// keyboard's background or on a frame between keys, slide to others or off the keyboard, shake
+// and lift; now and then all are cancelled, the keyboard hides under them, the pointer clicks
+// or a finger of another screen taps the host's window while fingers hold keys, or the receiver
+// deletes the keyboard at a key press while another finger is down (a new keyboard takes its
+// place). After each step the events sent, releases included, the keys shown pressed, the
+// latches and every label are checked against the key model, which fires the keys in the order
+// their fingers got them. Runs 3000 steps, or as many as TAPOMAT_RANDOM_TAPS says, from the
+// seed given, or the one TAPOMAT_RANDOM_SEED says; the seed is printed.
 class RandomTouches
 {
 public:
-    enum Kind { Land, LandOnNothing, Slide, SlideOff, Shake, Lift, Cancel, Hide, KindCount };
+    enum Kind {
+        Land,
+        LandOnNothing,
+        LandOnFrame,
+        Slide,
+        SlideOff,
+        Shake,
+        Lift,
+        Cancel,
+        Hide,
+        PointerElsewhere,
+        FingerElsewhere,
+        Delete,
+        KindCount
+    };
 
-    // A run on rig's keyboard, which starts as a fresh one, shown with every key visible.
-    RandomTouches(Rig &rig, Touchscreen &screen, KeyModel::Build build)
+    // A run on rig's keyboard, which starts as a fresh one, shown with every key visible, with
+    // fingers of device; rebuild makes such a keyboard again once the last one is deleted.
+    RandomTouches(Rig &rig, Touchscreen::Device *device, KeyModel::Build build,
+                  std::function<void()> rebuild)
         : rig(rig)
-        , screen(screen)
+        , device(device)
+        , build(build)
         , model(build)
+        , rebuild(std::move(rebuild))
     {
-        for (QToolButton *button : rig.keyboard->findChildren<QToolButton *>()) {
-            // The font key's chooser has a test of its own.
-            if (button->isEnabled() && button->objectName() != QLatin1String("btnXTKU"))
-                keys << button;
-        }
-        for (int y = 0; y < rig.keyboard->height() && nothing.isNull(); ++y) {
-            for (int x = 0; x < rig.keyboard->width() && nothing.isNull(); ++x) {
-                if (!rig.keyboard->childAt(x, y))
-                    nothing = QPoint(x, y);
-            }
-        }
+        start();
     }
 
     // Steps from seed; fails the test at the first step whose outcome differs from the model's,
@@ -48,22 +64,32 @@ public:
         const int steps = qEnvironmentVariableIsSet("TAPOMAT_RANDOM_TAPS")
             ? qEnvironmentVariableIntValue("TAPOMAT_RANDOM_TAPS")
             : 3000;
+        if (qEnvironmentVariableIsSet("TAPOMAT_RANDOM_SEED"))
+            seed = quint32(qEnvironmentVariableIntValue("TAPOMAT_RANDOM_SEED"));
+        qInfo("random touches: %d steps from seed %u", steps, seed);
         QRandomGenerator random(seed);
         int nextId = 1;
         for (int i = 0; i < steps; ++i) {
-            const QList<int> down = screen.fingers.keys();
-            const int roll = random.bounded(100);
-            Kind kind = roll < 40 ? Land
-                : roll < 45       ? LandOnNothing
-                : roll < 60       ? Slide
-                : roll < 65       ? SlideOff
-                : roll < 72       ? Shake
-                : roll < 97       ? Lift
-                : roll < 99       ? Cancel
-                                  : Hide;
-            if (down.size() >= 4 && (kind == Land || kind == LandOnNothing))
+            const QList<int> down = screen->fingers.keys();
+            const int roll = random.bounded(200);
+            Kind kind = roll < 72 ? Land
+                : roll < 80       ? LandOnNothing
+                : roll < 88       ? LandOnFrame
+                : roll < 118      ? Slide
+                : roll < 128      ? SlideOff
+                : roll < 142      ? Shake
+                : roll < 190      ? Lift
+                : roll < 194      ? Cancel
+                : roll < 196      ? Hide
+                : roll < 197      ? PointerElsewhere
+                : roll < 198      ? FingerElsewhere
+                                  : Delete;
+            const bool lands = kind == Land || kind == LandOnNothing || kind == LandOnFrame;
+            if (down.size() >= 4 && (lands || kind == Delete))
                 kind = Lift;
-            if (down.isEmpty() && kind != LandOnNothing && kind != Hide)
+            if (kind == Delete && !firesKeyEvents())
+                kind = Land;
+            if (down.isEmpty() && kind != LandOnNothing && kind != Hide && kind != LandOnFrame)
                 kind = Land;
             const int finger = down.isEmpty() ? 0 : down.at(random.bounded(down.size()));
             QToolButton *key = keys.at(random.bounded(keys.size()));
@@ -73,15 +99,61 @@ public:
             rig.recorder->clear();
             switch (kind) {
             case Land:
-            case LandOnNothing: {
+            case LandOnNothing:
+            case LandOnFrame: {
                 const int id = nextId++;
-                if (kind == LandOnNothing)
+                if (kind != Land)
                     key = nullptr;
-                step = QStringLiteral("finger %1 lands on %2").arg(id).arg(nameOf(key));
+                const QPoint at = kind == LandOnFrame ? frame : nothing;
+                step = QStringLiteral("finger %1 lands on %2")
+                           .arg(id)
+                           .arg(kind == LandOnFrame ? QStringLiteral("a frame") : nameOf(key));
                 expected << fireOthers(id);
                 held << Held { id, key };
-                screen.land(id, key ? centreOf(key) : rig.keyboard->mapToGlobal(nothing));
+                screen->land(id, key ? centreOf(key) : rig.keyboard->mapToGlobal(at));
                 break;
+            }
+            case PointerElsewhere:
+            case FingerElsewhere: {
+                const QPoint centre = rig.host->rect().center();
+                if (kind == PointerElsewhere) {
+                    step = QStringLiteral("the pointer clicks the host");
+                    QTest::mouseClick(rig.host->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                      centre);
+                } else {
+                    step = QStringLiteral("a finger of another screen taps the host");
+                    Touchscreen onHost(rig.host.get(), Touchscreen::otherDevice());
+                    onHost.land(1, rig.host->mapToGlobal(centre));
+                    onHost.lift(1);
+                }
+                break;
+            }
+            case Delete: {
+                const int id = nextId++;
+                step = QStringLiteral("finger %1 lands on %2, the receiver deletes the keyboard "
+                                      "at its first key press")
+                           .arg(id)
+                           .arg(nameOf(key));
+                // The first key event the fingers down send, a press and its release.
+                const QString first = fireOthers(id).mid(0, 2).join(QLatin1Char('\n'));
+                bool deleted = false;
+                OnKeyPress deleter(rig.recorder.data(), [this, &deleted] {
+                    deleted = true;
+                    rig.keyboard.reset();
+                });
+                screen->land(id, centreOf(key));
+                const QString where = QStringLiteral("step %1: %2\n").arg(i).arg(step);
+                QVERIFY2(deleted && !rig.keyboard, qPrintable(where));
+                QCOMPARE(where + rig.receivedEvents().join(QLatin1Char('\n')), where + first);
+                // A new keyboard, under which the fingers of the one gone lift.
+                rebuild();
+                model = KeyModel(build);
+                held.clear();
+                start();
+                for (int f : screen->fingers.keys())
+                    screen->lift(f);
+                kinds.insert(kind);
+                continue;
             }
             case Slide: {
                 step = QStringLiteral("finger %1 slides to %2").arg(finger).arg(nameOf(key));
@@ -91,7 +163,7 @@ public:
                     expected << fireOthers(finger);
                     find(finger)->key = key;
                 }
-                screen.move(finger, centreOf(key));
+                screen->move(finger, centreOf(key));
                 break;
             }
             case SlideOff: {
@@ -99,7 +171,7 @@ public:
                 if (Held *h = find(finger))
                     h->key = nullptr;
                 const QWidget *kb = rig.keyboard.get();
-                screen.move(finger, kb->mapToGlobal(QPoint(kb->width() / 2, kb->height() + 30)));
+                screen->move(finger, kb->mapToGlobal(QPoint(kb->width() / 2, kb->height() + 30)));
                 break;
             }
             case Shake: {
@@ -108,9 +180,9 @@ public:
                 // Only on a key's centre, where a shake cannot reach another widget.
                 if (!h || !h->key)
                     continue;
-                screen.move(finger,
-                            centreOf(h->key)
-                                + QPoint(random.bounded(-2, 3), random.bounded(-2, 3)));
+                screen->move(finger,
+                             centreOf(h->key)
+                                 + QPoint(random.bounded(-2, 3), random.bounded(-2, 3)));
                 break;
             }
             case Lift: {
@@ -123,20 +195,20 @@ public:
                         break;
                     }
                 }
-                screen.lift(finger);
+                screen->lift(finger);
                 break;
             }
             case Cancel:
                 step = QStringLiteral("all fingers cancelled");
                 held.clear();
-                screen.cancel();
+                screen->cancel();
                 break;
             case Hide:
                 step = QStringLiteral("the keyboard hides under the fingers");
                 held.clear();
                 rig.keyboard->hide();
                 for (int f : down)
-                    screen.lift(f);
+                    screen->lift(f);
                 rig.showKeyboard();
                 break;
             case KindCount:
@@ -158,6 +230,68 @@ public:
     QSet<int> kinds;
 
 private:
+    // Runs then at the first key press its widget gets from now on, and never again.
+    class OnKeyPress : public QObject
+    {
+    public:
+        OnKeyPress(QObject *widget, std::function<void()> then)
+            : then(std::move(then))
+        {
+            widget->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress && then) {
+                const std::function<void()> once = std::move(then);
+                then = nullptr;
+                once();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> then;
+    };
+
+    // The keyboard as it is now: its keys, a place on its background and one on a frame, and a
+    // touch screen on its window.
+    void start()
+    {
+        keys.clear();
+        for (QToolButton *button : rig.keyboard->findChildren<QToolButton *>()) {
+            // The font key's chooser has a test of its own.
+            if (button->isEnabled() && button->objectName() != QLatin1String("btnXTKU"))
+                keys << button;
+        }
+        nothing = frame = QPoint();
+        for (int y = 0; y < rig.keyboard->height(); ++y) {
+            for (int x = 0; x < rig.keyboard->width(); ++x) {
+                const QWidget *under = rig.keyboard->childAt(x, y);
+                if (!under && nothing.isNull())
+                    nothing = QPoint(x, y);
+                if (qobject_cast<const QFrame *>(under) && frame.isNull())
+                    frame = QPoint(x, y);
+            }
+        }
+        QVERIFY(!frame.isNull());
+        const QMap<int, QPoint> stale = screen ? screen->fingers : QMap<int, QPoint>();
+        screen.reset(new Touchscreen(rig.keyboard.get(), device));
+        screen->fingers = stale;
+    }
+
+    // Whether a key of the fingers down sends key events as the next finger lands.
+    bool firesKeyEvents() const
+    {
+        KeyModel trial = model;
+        for (const Held &h : held) {
+            if (h.key && !trial.tap(h.key).isEmpty())
+                return true;
+        }
+        return false;
+    }
+
     // A finger that still counts, and the key it holds (null: none).
     struct Held
     {
@@ -220,10 +354,14 @@ private:
     }
 
     Rig &rig;
-    Touchscreen &screen;
+    Touchscreen::Device *device;
+    KeyModel::Build build;
     KeyModel model;
+    std::function<void()> rebuild;
+    std::unique_ptr<Touchscreen> screen;
     QList<Held> held;
     QPoint nothing;
+    QPoint frame;
 };
 
 #endif // RANDOMTOUCHES_H

@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: BSD-3-Clause
+#include "childprocess.h"
 #include "clicksound.h"
 #include "rig.h"
 #include "screenshotfile.h"
 #include "tapomat.h"
 
 #include <climits>
+#include <cstdio>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCheckBox>
-#include <QDataStream>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSlider>
@@ -103,23 +105,6 @@ QStringList filesIn(const QString &dir)
     return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-// A PCM wave, 8 kHz mono 16 bit, whose data chunk claims claimed bytes and holds the first
-// held of them.
-QByteArray wave(quint32 claimed, int held)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + claimed);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2)
-        << quint16(16);
-    out.writeRawData("data", 4);
-    out << claimed;
-    return bytes + QByteArray(held, '\x01');
-}
-
 // The source of the click's player, empty while it has none.
 QUrl soundSource(const ClickSound *click)
 {
@@ -161,6 +146,8 @@ private slots:
     void soundPlaysWholeWavesOnly_data();
     void soundPlaysWholeWavesOnly();
     void soundPlayersShared();
+    void soundNeverKeepsTheProgramAlive_data();
+    void soundNeverKeepsTheProgramAlive();
 
     void joyeventToggles();
     void joyeventIgnoresOtherButtons_data();
@@ -865,5 +852,61 @@ void tst_AuxControls::joyeventPerKeyboard()
     QVERIFY(second.isHidden());
 }
 
-QTEST_MAIN(tst_AuxControls)
+void tst_AuxControls::soundNeverKeepsTheProgramAlive_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("return from main right after a click") << "return";
+    QTest::newRow("keyboard deleted, then return") << "deleted";
+    QTest::newRow("quit from the event loop right after a click") << "quit";
+    QTest::newRow("two files, return") << "two";
+}
+
+// A program that clicks and ends at once, its sound still loading, ends: the audio system
+// waits for nothing as the application goes.
+void tst_AuxControls::soundNeverKeepsTheProgramAlive()
+{
+    QFETCH(QString, mode);
+    START_CHILD(child, mode, { withoutLeakCheck() });
+    QVERIFY2(child.status == 0, qPrintable(child.errors));
+    QCOMPARE(child.output.trimmed(), QStringLiteral("typed a"));
+    QVERIFY2(!child.errors.contains(QLatin1String("Sanitizer")), qPrintable(child.errors));
+}
+
+// The child processes of soundNeverKeepsTheProgramAlive: a keyboard with a click sound types
+// "a" into a line edit, then the program ends as mode says.
+static int child(int argc, char **argv, const QByteArray &mode)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QStringList files;
+    for (const char *name : { "click.wav", "other.wav" }) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(wave(200, 200)) <= 0)
+            return 3;
+        files << file.fileName();
+    }
+    QLineEdit field;
+    auto *keyboard = new Tapomat(&field);
+    field.show();
+    field.setFocus();
+    keyboard->setSoundEnabled(files.first());
+    keyboard->btnA->click();
+    if (mode == "two") {
+        keyboard->setSoundEnabled(files.last());
+        keyboard->btnBackSpace->click();
+        keyboard->btnA->click();
+    }
+    std::printf("typed %s\n", qPrintable(field.text()));
+    std::fflush(stdout);
+    if (mode == "deleted")
+        delete keyboard;
+    if (mode == "quit") {
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        return app.exec();
+    }
+    return 0;
+}
+
+TAPOMAT_TEST_MAIN_WITH_CHILD(tst_AuxControls)
+
 #include "tst_auxcontrols.moc"

@@ -4,8 +4,9 @@
 // the application's top-level widget named "Tapomat". Some cases run this executable again as
 // a child process (--child MODE), for what only a whole process shows: its exit, its warnings,
 // its environment.
+#include "childprocess.h"
+
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <private/qguiapplication_p.h>
 
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -685,52 +685,6 @@ void tst_InputContext::fieldGoesWhileShown()
     QCOMPARE(shotCount(shots.path()), before + (canGrab() ? 1 : 0));
 }
 
-// The child's exit status and its stderr.
-struct Child
-{
-    bool started = false;
-    int status = -1;
-    QString errors;
-    QString output;
-};
-
-static Child runChild(const QString &mode, const QStringList &environment = QStringList())
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &setting : environment)
-        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-    process.setProcessEnvironment(env);
-    // A cross build's tests run under an emulator, and so must the child.
-    QStringList command = QString::fromLocal8Bit(qgetenv("TAPOMAT_TEST_EMULATOR"))
-                              .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    command << QCoreApplication::applicationFilePath() << QStringLiteral("--child") << mode;
-    process.start(command.takeFirst(), command);
-    Child child;
-    if (!process.waitForStarted()) {
-        child.errors = QStringLiteral("cannot start: ") + process.errorString();
-        return child;
-    }
-    child.started = true;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        child.errors = QStringLiteral("timed out");
-        return child;
-    }
-    child.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    child.errors = QString::fromLocal8Bit(process.readAllStandardError());
-    child.output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    return child;
-}
-
-// Qt 6's QProcess starts nothing under qemu's user-mode emulation, which refuses its clone().
-#define START_CHILD(child, ...) \
-    const Child child = runChild(__VA_ARGS__); \
-    if (!child.started && qEnvironmentVariableIsSet("TAPOMAT_TEST_EMULATOR") \
-        && !qEnvironmentVariableIsEmpty("TAPOMAT_TEST_EMULATOR")) \
-        QSKIP(qPrintable(QStringLiteral("no child process under the emulator: ") + child.errors));
-
 // The plugin's messages as Qt prints them, after the name of their category.
 static const QString category = QStringLiteral("tapomat.inputcontext: ");
 
@@ -751,17 +705,21 @@ void tst_InputContext::wholeProcess_data()
     QTest::addColumn<int>("warnings");
     QTest::newRow("quit from the event loop, keyboard shown") << "quit" << 0;
     QTest::newRow("return from main, keyboard shown") << "return" << 0;
+    QTest::newRow("return from main right after a click") << "sound" << 0;
     QTest::newRow("quit inside a modal dialog, mid-typing") << "modal" << 0;
     QTest::newRow("QGuiApplication only") << "gui" << 1;
 }
 
 // A whole application's life with the keyboard: it exits cleanly whichever way it ends
-// (the sanitized build also checks for leaks), and one without QApplication gets one warning.
+// (the sanitized build also checks for leaks, but for an exit right after a click, when Qt's
+// sample loader may still read the file), and one without QApplication gets one warning.
 void tst_InputContext::wholeProcess()
 {
     QFETCH(QString, mode);
     QFETCH(int, warnings);
-    START_CHILD(child, mode);
+    START_CHILD(child, mode,
+                mode == QLatin1String("sound") ? QStringList { withoutLeakCheck() }
+                                               : QStringList());
     QVERIFY2(child.status == 0, qPrintable(child.errors));
     QCOMPARE(tapomatMessages(child.errors).size(), warnings);
     QVERIFY2(!child.errors.contains(QLatin1String("Sanitizer")), qPrintable(child.errors));
@@ -1083,6 +1041,13 @@ static int child(int argc, char **argv, const QByteArray &mode)
         return QGuiApplication::inputMethod()->isVisible() ? 1 : 0;
     }
     QApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (mode == "sound") {
+        QFile click(dir.filePath(QStringLiteral("click.wav")));
+        if (!click.open(QIODevice::WriteOnly) || click.write(wave(200, 200)) <= 0)
+            return 3;
+        qputenv("TAPOMAT_CLICK_SOUND", QFile::encodeName(click.fileName()));
+    }
     auto *field = new QLineEdit;
     Window window { field };
     // The keyboard as a tap into the field leaves it, whatever is attached.
@@ -1137,15 +1102,6 @@ static int child(int argc, char **argv, const QByteArray &mode)
     return 0;
 }
 
-int main(int argc, char **argv)
-{
-    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
-        int childArgc = 1;
-        return child(childArgc, argv, QByteArray(argv[2]));
-    }
-    QApplication app(argc, argv);
-    tst_InputContext test;
-    return QTest::qExec(&test, argc, argv);
-}
+TAPOMAT_TEST_MAIN_WITH_CHILD(tst_InputContext)
 
 #include "tst_inputcontext.moc"

@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
@@ -178,6 +179,24 @@ const struct Arrow
     { "btnArrowR", ":/myresources/rightIcon" },
 };
 
+// A screen at ratio 1, whose free area the platform reports in the pixels Qt shows; null when
+// there is none.
+QScreen *screenAtRatioOne()
+{
+    for (QScreen *candidate : QGuiApplication::screens()) {
+        if (candidate->devicePixelRatio() == 1)
+            return candidate;
+    }
+    return nullptr;
+}
+
+// Makes the free area of screen area, as the platform reports it, and waits until Qt has it.
+void setFreeArea(QScreen *screen, const QRect &area)
+{
+    QWindowSystemInterface::handleScreenGeometryChange(screen, screen->geometry(), area);
+    QTRY_COMPARE(screen->availableGeometry(), area);
+}
+
 } // namespace
 
 class tst_ScreenFit : public QObject, private Rig
@@ -193,6 +212,8 @@ private slots:
     void keypadShownAndHidden();
     void followsToAnotherScreen();
     void followsItsScreensFreeArea();
+    void fitsAfterAnyChanges_data();
+    void fitsAfterAnyChanges();
     void autoShowPlacesTheFittedKeyboard();
 #ifndef TAPOMAT_DEMO_KEYBOARD
     void chosenFontShrinksToFit();
@@ -317,22 +338,12 @@ void tst_ScreenFit::followsToAnotherScreen()
 // back: the keyboard shrinks to fit and grows back to the size it had.
 void tst_ScreenFit::followsItsScreensFreeArea()
 {
-    // The platform reports geometry in its own pixels: a screen at ratio 1 keeps it simple.
-    QScreen *screen = nullptr;
-    for (QScreen *candidate : QGuiApplication::screens()) {
-        if (!screen && candidate->devicePixelRatio() == 1)
-            screen = candidate;
-    }
+    QScreen *screen = screenAtRatioOne();
     if (!screen)
         QSKIP("No screen at ratio 1");
-    const QRect geometry = screen->geometry();
     const QRect available = screen->availableGeometry();
     const QRect small(available.topLeft(), available.size().boundedTo(QSize(480, 272)));
-    auto setFreeArea = [&](const QRect &area) {
-        QWindowSystemInterface::handleScreenGeometryChange(screen, geometry, area);
-        QTRY_COMPARE(screen->availableGeometry(), area);
-    };
-    const auto restore = qScopeGuard([&] { setFreeArea(available); });
+    const auto restore = qScopeGuard([&] { setFreeArea(screen, available); });
     setKeypad(*keyboard, true);
     placeOn(*keyboard, screen);
     const qreal scale = fitOf(*keyboard)->scale();
@@ -340,7 +351,7 @@ void tst_ScreenFit::followsItsScreensFreeArea()
     const QSize size = keyboard->size();
     const QSize frame = keyboard->frameGeometry().size();
 
-    setFreeArea(small);
+    setFreeArea(screen, small);
     settleLayout();
     checkFits(*keyboard, true);
     QCOMPARE(keysOffScale(*keyboard), QStringList());
@@ -348,10 +359,96 @@ void tst_ScreenFit::followsItsScreensFreeArea()
     if ((frame.width() > small.width() || frame.height() > small.height()) && !smallest)
         QVERIFY(fitOf(*keyboard)->scale() < scale);
 
-    setFreeArea(available);
+    setFreeArea(screen, available);
     settleLayout();
     QCOMPARE(fitOf(*keyboard)->scale(), scale);
     QCOMPARE(keyboard->size(), size);
+}
+
+void tst_ScreenFit::fitsAfterAnyChanges_data()
+{
+    // Steps: "+keypad" and "-keypad" show and hide the keypad, "area:WxH" makes the free area of
+    // the keyboard's screen that size (at most the screen's own), "font:N" chooses an N point
+    // font on the font key; "random:SEED" is 40 steps of them from SEED, or from the seed that
+    // TAPOMAT_RANDOM_SEED gives.
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("keypad hidden, then a narrower free area") << "-keypad area:632x1000";
+    QTest::newRow("keypad hidden and shown on a small free area")
+        << "area:500x300 -keypad +keypad area:2000x2000 -keypad";
+    QTest::newRow("random") << "random:20270104";
+}
+
+// Whatever the sequence of changes to the keypad, the free area and the fonts, the keyboard
+// fits its screen's free area at its smallest size, or has its smallest fonts.
+void tst_ScreenFit::fitsAfterAnyChanges()
+{
+    QFETCH(QString, steps);
+    QScreen *screen = screenAtRatioOne();
+    if (!screen)
+        QSKIP("No screen at ratio 1");
+    const QRect available = screen->availableGeometry();
+    const auto restore = qScopeGuard([&] { setFreeArea(screen, available); });
+    if (steps.startsWith(QLatin1String("random:"))) {
+        quint32 seed = steps.mid(7).toUInt();
+        if (qEnvironmentVariableIsSet("TAPOMAT_RANDOM_SEED"))
+            seed = quint32(qEnvironmentVariableIntValue("TAPOMAT_RANDOM_SEED"));
+        qInfo("random screen changes from seed %u", seed);
+        QRandomGenerator random(seed);
+        QStringList made;
+#ifdef TAPOMAT_DEMO_KEYBOARD
+        const int kinds = 2;
+#else
+        const int kinds = 3;
+#endif
+        for (int i = 0; i < 40; ++i) {
+            switch (random.bounded(kinds)) {
+            case 0:
+                made << (random.bounded(2) ? QStringLiteral("+keypad") : QStringLiteral("-keypad"));
+                break;
+            case 1:
+                made << QStringLiteral("area:%1x%2")
+                            .arg(random.bounded(400, available.width() + 1))
+                            .arg(random.bounded(240, available.height() + 1));
+                break;
+            default:
+                made << QStringLiteral("font:%1").arg(random.bounded(6, 25));
+                break;
+            }
+        }
+        steps = made.join(QLatin1Char(' '));
+    }
+
+    bool keypad = true;
+    setKeypad(*keyboard, keypad);
+    placeOn(*keyboard, screen);
+    QString done = QStringLiteral("shown with the keypad");
+    for (const QString &step : steps.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("+keypad") || step == QLatin1String("-keypad")) {
+            keypad = step.startsWith(QLatin1Char('+'));
+            setKeypad(*keyboard, keypad);
+        } else if (step.startsWith(QLatin1String("area:"))) {
+            const QSize size = QSize(step.section(QLatin1Char(':'), 1).section('x', 0, 0).toInt(),
+                                     step.section('x', 1).toInt())
+                                   .boundedTo(available.size());
+            setFreeArea(screen, QRect(available.topLeft(), size));
+        } else {
+            QVERIFY2(step.startsWith(QLatin1String("font:")), qPrintable(step));
+            QFont chosen = key(QStringLiteral("btnQ"))->font();
+            chosen.setPointSize(step.mid(5).toInt());
+            DialogCloser closer;
+            closer.closeNext<QFontDialog>(
+                DialogCloser::Accept, [&](QFontDialog *dialog) { dialog->setCurrentFont(chosen); });
+            tap(QStringLiteral("btnXTKU"));
+            QCOMPARE(closer.closed, QStringLiteral("QFontDialog"));
+        }
+        done += QLatin1Char(' ') + step;
+        settleLayout();
+        checkFits(*keyboard, keypad);
+        if (QTest::currentTestFailed()) {
+            qInfo("after %s", qPrintable(done));
+            return;
+        }
+    }
 }
 
 // TapomatAutoShow places the keyboard by the size it has on the field's screen.
@@ -366,6 +463,10 @@ void tst_ScreenFit::autoShowPlacesTheFittedKeyboard()
         auto *field = new QLineEdit(host.get());
         field->setGeometry(10, host->height() - 40, 200, 30);
         QVERIFY(ready(field));
+        // A real X server activates no window it shows; the helper follows the application's
+        // focus, which only an active window has.
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host.get()));
         TapomatAutoShow autoShow(keyboard.get(), host.get());
         QTRY_VERIFY(keyboard->isVisible());
         QTRY_COMPARE(keyboard->screen(), screen);

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontDialog>
+#include <QFrame>
 #include <QLineEdit>
 #include <QSlider>
 #include <QStyle>
@@ -54,6 +55,8 @@ private slots:
     void signalsAsByPointer();
     void deletedWhileFiring_data();
     void deletedWhileFiring();
+    void deletedWithAnotherFingerDown_data();
+    void deletedWithAnotherFingerDown();
 #ifndef TAPOMAT_DEMO_KEYBOARD
     void fontKey();
 #endif
@@ -67,6 +70,7 @@ private:
 
     std::unique_ptr<Touchscreen> screen;
     std::unique_ptr<QDialog> modal;
+    int firstFinger = 0;
 };
 
 void tst_Touch::init()
@@ -101,15 +105,18 @@ void tst_Touch::liftAll()
 
 // Where a step aims: a widget's centre by object name, with ":right" one pixel inside its right
 // edge, ":handle" the middle of a slider's handle and ":far" well to the right of the widget;
-// "off" below the keyboard, "none" a place on the keyboard with no widget under it.
+// "off" below the keyboard, "none" a place on the keyboard with no widget under it, "frame" one
+// on a frame between keys.
 QPoint tst_Touch::where(const QString &target) const
 {
     if (target == QLatin1String("off"))
         return keyboard->mapToGlobal(QPoint(keyboard->width() / 2, keyboard->height() + 30));
-    if (target == QLatin1String("none")) {
+    if (target == QLatin1String("none") || target == QLatin1String("frame")) {
+        const bool frame = target == QLatin1String("frame");
         for (int y = 0; y < keyboard->height(); ++y) {
             for (int x = 0; x < keyboard->width(); ++x) {
-                if (!keyboard->childAt(x, y))
+                const QWidget *under = keyboard->childAt(x, y);
+                if (frame ? qobject_cast<const QFrame *>(under) != nullptr : !under)
                     return keyboard->mapToGlobal(QPoint(x, y));
             }
         }
@@ -145,14 +152,25 @@ QPoint tst_Touch::where(const QString &target) const
 
 // Runs steps, separated by blanks: "1+btnA" finger 1 lands on btnA (any target of where()),
 // "1>btnS" it moves there, "1~3,-2" it moves by 3 and -2 pixels, "1-" it lifts where it is;
-// changes joined with "&" come in one event. "cancel" cancels every finger, "repeat:btnA"
-// delivers the key's repeat timer if it runs, "hide" hides the keyboard, "modal" shows a modal
-// dialog, "windowmodal" one modal for the host's window alone, which does not block the keyboard.
+// changes joined with "&" come in one event, and parts joined with "|" in one scan that Qt hands
+// over part by part. "cancel" cancels every finger, "repeat:btnA" delivers the key's repeat timer
+// if it runs, "hide" hides the keyboard, "modal" shows a modal dialog, "windowmodal" one modal
+// for the host's window alone, which does not block the keyboard; "click:host" clicks the
+// pointer on the host's window, "tap:host" taps it with a finger of another touch screen. Finger
+// numbers count from firstFinger.
 void tst_Touch::run(const QString &steps)
 {
     for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (step == QLatin1String("cancel")) {
             screen->cancel();
+        } else if (step == QLatin1String("click:host")) {
+            QTest::mouseClick(host->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              host->rect().center());
+        } else if (step == QLatin1String("tap:host")) {
+            Touchscreen onHost(host.get(), Touchscreen::otherDevice());
+            const QPoint centre = host->mapToGlobal(host->rect().center());
+            onHost.land(firstFinger + 99, centre);
+            onHost.lift(firstFinger + 99);
         } else if (step.startsWith(QLatin1String("repeat:"))) {
             QWidget *button = key(step.mid(7));
             QVERIFY(button);
@@ -170,28 +188,35 @@ void tst_Touch::run(const QString &steps)
             modal->show();
             QVERIFY(QTest::qWaitForWindowExposed(modal.get()));
         } else {
-            QList<Touchscreen::Step> changes;
-            for (const QString &change : step.split(QLatin1Char('&'))) {
-                const int finger = change.left(1).toInt();
-                const QChar kind = change.at(1);
-                const QString rest = change.mid(2);
-                QPoint at = screen->fingers.value(finger);
-                Touchscreen::Change what = Touchscreen::Move;
-                if (kind == QLatin1Char('+') || kind == QLatin1Char('>')) {
-                    at = where(rest);
-                    QVERIFY2(!at.isNull(), qPrintable(change));
-                    if (kind == QLatin1Char('+'))
-                        what = Touchscreen::Land;
-                } else if (kind == QLatin1Char('~')) {
-                    at += QPoint(rest.section(QLatin1Char(','), 0, 0).toInt(),
-                                 rest.section(QLatin1Char(','), 1).toInt());
-                } else {
-                    QCOMPARE(kind, QLatin1Char('-'));
-                    what = Touchscreen::Lift;
+            QList<QList<Touchscreen::Step>> parts;
+            for (const QString &part : step.split(QLatin1Char('|'))) {
+                QList<Touchscreen::Step> changes;
+                for (const QString &change : part.split(QLatin1Char('&'))) {
+                    const int finger = firstFinger + change.left(1).toInt();
+                    const QChar kind = change.at(1);
+                    const QString rest = change.mid(2);
+                    QPoint at = screen->fingers.value(finger);
+                    Touchscreen::Change what = Touchscreen::Move;
+                    if (kind == QLatin1Char('+') || kind == QLatin1Char('>')) {
+                        at = where(rest);
+                        QVERIFY2(!at.isNull(), qPrintable(change));
+                        if (kind == QLatin1Char('+'))
+                            what = Touchscreen::Land;
+                    } else if (kind == QLatin1Char('~')) {
+                        at += QPoint(rest.section(QLatin1Char(','), 0, 0).toInt(),
+                                     rest.section(QLatin1Char(','), 1).toInt());
+                    } else {
+                        QCOMPARE(kind, QLatin1Char('-'));
+                        what = Touchscreen::Lift;
+                    }
+                    changes << Touchscreen::Step { finger, what, at };
                 }
-                changes << Touchscreen::Step { finger, what, at };
+                parts << changes;
             }
-            screen->send(changes);
+            if (parts.size() == 1)
+                screen->send(parts.first());
+            else
+                screen->sendInParts(parts);
         }
     }
 }
@@ -246,6 +271,29 @@ void tst_Touch::sequences_data()
     QTest::newRow("slide off and onto another key") << "1+btnA 1>off 1>btnD 1-" << d << "";
     QTest::newRow("slide onto a key fires the held one")
         << "1+none 2+btnA 1>btnS 2- 1-" << a + s << "";
+    QTest::newRow("a frame between keys is background") << "1+frame 1>btnS 1-" << s << "";
+    QTest::newRow("a finger on a frame fires the held key")
+        << "1+btnA 2+frame 2>btnS 2-" << a + s << "";
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    // Qt 5 numbers the fingers in the order its events first report them, so parts sent as
+    // events of their own would be numbered by part, as no screen does.
+    QTest::newRow("two keys in one scan, handed over in reverse")
+        << "2+btnS|1+btnA 1- 2-" << a + s << "";
+    QTest::newRow("a key and the background in one scan")
+        << "1+btnA|2+none 1>btnD 1- 2-" << a << "";
+    QTest::newRow("a key and the background in one scan, handed over in reverse")
+        << "2+none|1+btnA 1>btnD 1- 2-" << a << "";
+#endif
+    QTest::newRow("a pointer click on the host keeps the finger's key")
+        << "1+btnA click:host 1-" << a << "";
+    QTest::newRow("a finger's tap on the host keeps the finger's key")
+        << "1+btnA tap:host 1-" << a << "";
+    QTest::newRow("a pointer click on the host keeps a Shift chord")
+        << "1+btnShiftLeft click:host 2+btnA 2- 1-" << typed("A", Qt::Key_A, Qt::ShiftModifier, 2)
+        << "";
+    QTest::newRow("a finger's tap on the host keeps a Shift chord")
+        << "1+btnShiftLeft tap:host 2+btnA 2- 1-" << typed("A", Qt::Key_A, Qt::ShiftModifier, 2)
+        << "";
     QTest::newRow("cancel") << "1+btnA cancel" << QStringList() << "";
     QTest::newRow("cancel after a rollover") << "1+btnA 2+btnS cancel" << a << "";
     QTest::newRow("jitter keeps the key") << "1+btnA 1~3,2 1~-2,-3 1~1,1 1-" << a << "";
@@ -448,6 +496,46 @@ void tst_Touch::deletedWhileFiring()
     screen->fingers.clear();
 }
 
+void tst_Touch::deletedWithAnotherFingerDown_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("as the next finger lands") << "1+btnA 2+btnS";
+    QTest::newRow("as the next finger lands on the background") << "1+btnA 2+none";
+    QTest::newRow("as two land in one scan") << "1+btnA&2+btnS";
+    QTest::newRow("at a lift, Shift held") << "1+btnShiftLeft 2+btnA 2-";
+}
+
+// The receiver deletes the keyboard at the key press of A while another finger is down, round
+// after round with a new keyboard: the fingers of the keyboards gone stay down for Qt, as no
+// window takes their lift, and Qt, still at the points of the event, must find nothing freed.
+void tst_Touch::deletedWithAnotherFingerDown()
+{
+    QFETCH(QString, steps);
+    // A screen of its own, whose stale fingers no other test meets.
+    static Touchscreen::Device *const worn = QTest::createTouchDevice();
+    for (int round = 0; round < 40; ++round) {
+        if (round > 0) {
+            cleanup();
+            init();
+        }
+        screen.reset(new Touchscreen(keyboard.get(), worn));
+        firstFinger = 10 * round;
+        OnKeyPress onPress;
+        onPress.then = [this](const QKeyEvent *event) {
+            if (event->key() == Qt::Key_A)
+                keyboard.reset();
+        };
+        recorder->installEventFilter(&onPress);
+        for (const QString &step : steps.split(QLatin1Char(' '))) {
+            QVERIFY(keyboard);
+            run(step);
+        }
+        QVERIFY2(!keyboard, qPrintable(QStringLiteral("round %1").arg(round)));
+        QCOMPARE(recorder->keys.size(), 1);
+        screen->fingers.clear();
+    }
+}
+
 #ifndef TAPOMAT_DEMO_KEYBOARD
 // The font key opens its chooser from a finger's lift; fingers go on typing into the chooser
 // while it is open, and the key's Pause comes once it is closed.
@@ -476,7 +564,15 @@ void tst_Touch::randomTouches()
     // The Print key saves nothing.
     keyboard->setScreenshotDirectory(QString());
 #endif
-    RandomTouches touches(*this, *screen, ::build);
+    // A screen of its own, whose fingers no other test left down.
+    static Touchscreen::Device *const own = QTest::createTouchDevice();
+    RandomTouches touches(*this, own, ::build, [this] {
+        cleanup();
+        init();
+#ifndef TAPOMAT_DEMO_KEYBOARD
+        keyboard->setScreenshotDirectory(QString());
+#endif
+    });
     touches.run(20240617);
     if (QTest::currentTestFailed())
         return;

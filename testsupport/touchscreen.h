@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 // A touch screen on one window, for the machines the tests run on, which have none: fingers
 // land, move and lift as a touch screen's platform plugin reports them, through Qt's own touch
@@ -26,13 +27,23 @@ public:
 #endif
     enum Change { Land, Move, Lift };
 
-    // A touch screen on the window of widget, which has to be shown.
-    explicit Touchscreen(QWidget *widget)
-        : window(widget->window()->windowHandle())
+    // A touch screen on the window of widget, which has to be shown; device() unless another
+    // is given.
+    explicit Touchscreen(QWidget *widget, Device *on = nullptr)
+        : on(on ? on : device())
+        , window(widget->window()->windowHandle())
     { }
 
-    // The one touch device of the process, registered with Qt on first use.
+    // The touch device of the process, registered with Qt on first use.
     static Device *device()
+    {
+        static Device *const screen = QTest::createTouchDevice();
+        return screen;
+    }
+    // A second one, for fingers on other windows: each event of a screen has to report all its
+    // fingers, and Qt 6.4 keeps a point of every touch it turns into mouse events (on a widget
+    // that takes no touch) among the device's active points for good.
+    static Device *otherDevice()
     {
         static Device *const screen = QTest::createTouchDevice();
         return screen;
@@ -66,24 +77,19 @@ public:
     // Several fingers changing in one event, as when two land in the same scan of the screen.
     void send(const QList<Step> &steps)
     {
-        QList<Point> points;
-        QMap<int, QPoint> after = fingers;
-        for (const Step &step : steps) {
-            points << point(step.finger, step.change, step.global);
-            if (step.change == Lift)
-                after.remove(step.finger);
-            else
-                after.insert(step.finger, step.global);
+        qt_handleTouchEvent(window, on, points(steps));
+    }
+    // One scan whose fingers Qt hands over in several events, one part after another, as it does
+    // when they land on different widgets: the events come one after another, with the scan's
+    // time stamp, before the event loop runs.
+    void sendInParts(const QList<QList<Step>> &parts)
+    {
+        const ulong time = QWindowSystemInterfacePrivate::eventTime.elapsed();
+        for (const QList<Step> &part : parts) {
+            QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::SynchronousDelivery>(
+                window, time, on,
+                QWindowSystemInterfacePrivate::toNativeTouchPoints(points(part), window));
         }
-        for (auto it = fingers.cbegin(); it != fingers.cend(); ++it) {
-            bool changed = false;
-            for (const Step &step : steps)
-                changed = changed || step.finger == it.key();
-            if (!changed)
-                points << stationary(it.key(), it.value());
-        }
-        fingers = after;
-        deliver(points);
     }
 
     // The screen gives up on every finger (a palm, a system gesture): Qt's TouchCancel.
@@ -91,7 +97,7 @@ public:
     {
         fingers.clear();
         QWindowSystemInterface::handleTouchCancelEvent<QWindowSystemInterface::SynchronousDelivery>(
-            window, device());
+            window, on);
     }
 
     // The fingers that are down, by number, with where they are.
@@ -127,11 +133,30 @@ private:
 #endif
     }
 
-    void deliver(const QList<Point> &points)
+    // The points of an event in which steps change, every other finger that is down stationary.
+    QList<Point> points(const QList<Step> &steps)
     {
-        qt_handleTouchEvent(window, device(), points);
+        QList<Point> points;
+        QMap<int, QPoint> after = fingers;
+        for (const Step &step : steps) {
+            points << point(step.finger, step.change, step.global);
+            if (step.change == Lift)
+                after.remove(step.finger);
+            else
+                after.insert(step.finger, step.global);
+        }
+        for (auto it = fingers.cbegin(); it != fingers.cend(); ++it) {
+            bool changed = false;
+            for (const Step &step : steps)
+                changed = changed || step.finger == it.key();
+            if (!changed)
+                points << stationary(it.key(), it.value());
+        }
+        fingers = after;
+        return points;
     }
 
+    Device *on;
     QWindow *window;
 };
 

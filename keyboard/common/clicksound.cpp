@@ -80,9 +80,28 @@ namespace {
     // make (it reads and decodes its file), and Qt 5 Multimedia leaves a timer behind for each one
     // destroyed, so keyboards made and deleted one after another would pile them up. The few most
     // recently used stay, owned by the application.
-    QSoundEffect *sharedPlayer(const QString &path)
+    QList<QPointer<QSoundEffect>> &sharedPlayers()
     {
         static QList<QPointer<QSoundEffect>> players;
+        return players;
+    }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 5 Multimedia makes a destroyed player wait for its sample loader thread while a file is
+    // loading, and once the application is gone that load never ends (or crashes): players the
+    // application deleted among its children would keep the program from ending. They go while
+    // it still runs, as its destructor calls the post routines first.
+    void deletePlayers()
+    {
+        QList<QPointer<QSoundEffect>> &players = sharedPlayers();
+        while (!players.isEmpty())
+            delete players.takeLast().data();
+    }
+#endif
+
+    QSoundEffect *sharedPlayer(const QString &path)
+    {
+        QList<QPointer<QSoundEffect>> &players = sharedPlayers();
         constexpr int kept = 8;
         players.removeAll(QPointer<QSoundEffect>());
         const QUrl source = QUrl::fromLocalFile(path);
@@ -95,6 +114,14 @@ namespace {
         QCoreApplication *application = QCoreApplication::instance();
         if (!application || !isWholeWave(path))
             return nullptr;
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+        // Each application calls the post routines once, and forgets them.
+        static QPointer<QCoreApplication> registered;
+        if (registered != application) {
+            registered = application;
+            qAddPostRoutine(deletePlayers);
+        }
+#endif
         auto *player = new QSoundEffect(application);
         player->setSource(source);
         players.prepend(player);

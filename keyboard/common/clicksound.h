@@ -30,7 +30,8 @@ public:
 
 signals:
     // Emitted for every click that has a file, whether it could be played or not, also in
-    // builds without sound support, so that a host can add feedback of its own (a buzz).
+    // builds without sound support; the class is internal, and only the tests listen, to count
+    // the clicks.
     void played(const QString &file);
 
 private:

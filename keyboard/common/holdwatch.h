@@ -2,6 +2,7 @@
 #ifndef HOLDWATCH_H
 #define HOLDWATCH_H
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -13,11 +14,12 @@ namespace TapomatInternal {
 // A held key repeats until its release reaches it, and Qt drops that release in cases the
 // keyboard cannot see: a modal window that opens meanwhile without blocking the keyboard (a
 // window-modal dialog on the target), a popup that takes the pointer. While a key of the
-// keyboard is down, this watches the whole application for what ends every hold: the release of
-// the pointer, wherever it lands, and any modal window opening or closing. Either lets go of the
-// key without a click, unless the key has had its release by then. It watches the application's
-// events only while a key is down. (A touch that holds a key ends the same way: its TouchEnd and
-// TouchCancel belong in eventFilter, next to the pointer's release.)
+// keyboard is down, this watches the whole application for what ends a hold: any modal window
+// opening or closing lets go of every key, and the release of the pointer, wherever it lands,
+// lets go of the key the pointer holds, unless that key has had its release by then. A key a
+// finger holds (see KeyTouch, whose presses are synthesised by the application) is left to its
+// finger: neither the pointer nor another finger lets go of it. It watches the application's
+// events only while a key is down.
 class HoldWatch : public QObject
 {
     Q_OBJECT
@@ -31,12 +33,19 @@ protected:
 
 private:
     void hold(QAbstractButton *key);
-    void released();
+    void pointerReleased();
     void letGo();
+    bool anyHeld();
     void stopWatching();
 
     QWidget *keyboard;
-    QPointer<QAbstractButton> held;
+    QList<QAbstractButton *> keys;
+    // The key the last press on a key went to, and whether a finger pressed it.
+    QPointer<QAbstractButton> pressing;
+    bool byFinger;
+    // The key the pointer holds, and every key pressed since the watch began.
+    QPointer<QAbstractButton> pointerHeld;
+    QList<QAbstractButton *> held;
     bool watching;
 };
 

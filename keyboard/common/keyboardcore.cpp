@@ -4,16 +4,19 @@
 #include "clicksound.h"
 #include "composer.h"
 #include "focustracker.h"
+#include "holdwatch.h"
 #include "keyalternates.h"
 #include "keyiconengine.h"
 #include "keysyms.h"
 #include "keytouch.h"
 #include "keywindow.h"
 #include "labelsets.h"
+#include "popuptaps.h"
 #include "screenfit.h"
 #include "waylandparent.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QSignalBlocker>
 #include <QSignalMapper>
 #include <QToolButton>
@@ -55,6 +58,86 @@ private:
     bool orphaned = false;
 };
 
+// The one filter on the keyboard itself: what its Show, Hide, WindowBlocked, screen change and
+// move set off, in this order. Any step may reach a host that deletes the keyboard, which ends
+// the rest.
+// - Show: the screen fit, so that the keyboard maps at its size for the screen it opens on;
+//   the touch engine and the popup taps, which watch the keyboard's window, new after a change
+//   of window flags; last the window behaviour, which makes the keyboard transient for the
+//   window it stays above before the window system maps it.
+// - Hide: the fingers let go of their keys without a click, then every key still down.
+// - WindowBlocked: the same, then the keyboard's window is lent to the topmost modal window.
+// - The screen changes: the screen fit, once the keys have the new screen's resolution.
+// - Move: the screen fit, only once the platform has reported the move (a window resized
+//   before that goes back to where it was); a hidden keyboard is checked when it shows.
+// The helpers filter what else they watch themselves: the window and the application (popup
+// taps, touch, held keys), the windows the keyboard stays above, the keypad frame. On Wayland
+// the keyboard's popup (WaylandParent) hears of the keyboard's Show, Move, Close and Hide
+// through a filter of its own, after all of the above: it was installed before this one.
+class KeyboardEvents : public QObject
+{
+public:
+    KeyboardEvents(QWidget *keyboard, KeyWindow *window, PopupTaps *popupTaps, KeyTouch *touch)
+        : QObject(keyboard)
+        , keyboard(keyboard)
+        , window(window)
+        , popupTaps(popupTaps)
+        , touch(touch)
+    {
+        keyboard->installEventFilter(this);
+    }
+
+    QPointer<ScreenFit> fit;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != keyboard)
+            return false;
+        const QPointer<QObject> alive(this);
+        switch (event->type()) {
+        case QEvent::Show:
+            if (fit)
+                fit->keyboardShown();
+            if (alive && touch)
+                touch->shown();
+            if (alive && popupTaps)
+                popupTaps->shown();
+            if (alive && window)
+                window->shown();
+            break;
+        case QEvent::Hide:
+        case QEvent::WindowBlocked:
+            if (touch)
+                touch->letGoAll();
+            if (alive && window) {
+                if (event->type() == QEvent::Hide)
+                    window->hidden();
+                else
+                    window->blocked();
+            }
+            break;
+        case QEvent::ScreenChangeInternal:
+            if (fit)
+                fit->keyboardChangedScreen();
+            break;
+        case QEvent::Move:
+            if (fit && event->spontaneous())
+                fit->keyboardMoved();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *keyboard;
+    QPointer<KeyWindow> window;
+    QPointer<PopupTaps> popupTaps;
+    QPointer<KeyTouch> touch;
+};
+
 KeyboardCore::KeyboardCore(QWidget *keyboard, QWidget *target, Layouts initial)
     : screenshotDir(QStringLiteral("/mnt/sd"))
     , keyboard(keyboard)
@@ -63,8 +146,14 @@ KeyboardCore::KeyboardCore(QWidget *keyboard, QWidget *target, Layouts initial)
     , composer(new Composer)
 {
     KeyIconEngine::setArrowIcons(keyList);
+    // The window flags first: they make the window anew. Then what watches the keyboard's input
+    // (see KeyboardEvents for the order its own events reach them in); the screen fit comes
+    // with fitScreen(), once the keyboard is complete.
     window = new KeyWindow(keyboard, target);
-    new KeyTouch(keyboard);
+    auto *popupTaps = new PopupTaps(keyboard);
+    new HoldWatch(keyboard);
+    auto *touch = new KeyTouch(keyboard);
+    events = new KeyboardEvents(keyboard, window, popupTaps, touch);
     // The latch keys every tap lets go of, in this order.
     for (const char *name : { "btnShiftLeft", "btnShiftRight", "btnCtrlLeft", "btnAltLeft" })
         releaseKeys.append(keyboard->findChild<QToolButton *>(QLatin1String(name)));
@@ -112,8 +201,10 @@ void KeyboardCore::mapKey(QAbstractButton *key, int number)
 
 void KeyboardCore::fitScreen(QWidget *keypad)
 {
-    if (!fit)
+    if (!fit) {
         fit = new ScreenFit(keyboard, labelSets.get(), keypad);
+        events->fit = fit;
+    }
 }
 
 ScreenFit *KeyboardCore::screenFit() const

@@ -23,6 +23,7 @@ class ClickSound;
 class Composer;
 class FocusTracker;
 class KeyAlternates;
+class KeyboardEvents;
 class KeyMapper;
 class KeyWindow;
 class LabelSets;
@@ -40,9 +41,11 @@ public:
     enum Layouts { LatinOnly, LatinAndRussian };
 
     // Makes keyboard, a parentless widget with its form set up, a keyboard window that stays
-    // above target's (see KeyWindow) and that every finger types on (see KeyTouch), finds its
-    // key buttons, depth-first in creation order, and gives the arrow keys their icons (see
-    // KeyIconEngine).
+    // above target's (see KeyWindow), types into open popups (PopupTaps), lets go of keys that
+    // cannot be reached (HoldWatch) and that every finger types on (KeyTouch), finds its key
+    // buttons, depth-first in creation order, and gives the arrow keys their icons (see
+    // KeyIconEngine). What the keyboard's own events set off, and in which order, is written
+    // down once, at KeyboardEvents in keyboardcore.cpp.
     KeyboardCore(QWidget *keyboard, QWidget *target, Layouts initial);
     // Frees the mapper, or hands it to the call that still dispatches a tap through it.
     ~KeyboardCore();
@@ -124,6 +127,7 @@ private:
     int tapsInProgress = 0;
     FocusTracker *focusTracker = nullptr;
     KeyWindow *window;
+    KeyboardEvents *events;
     QPointer<ScreenFit> fit;
 };
 

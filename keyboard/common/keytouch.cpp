@@ -2,6 +2,8 @@
 #include "keytouch.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -10,6 +12,7 @@
 #include <QToolButton>
 #include <QTouchEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -108,34 +111,37 @@ KeyTouch::KeyTouch(QWidget *keyboard)
     , keyboard(keyboard)
     , modifiers(Qt::NoModifier)
 {
-    // The keys themselves do not take touch events: Qt hands each touch sequence on to the
-    // keyboard, which then gets every further finger, and synthesises no mouse events from it.
+    // Asks the window system for the fingers on the keyboard's window; Qt makes no mouse events
+    // of the touch events accepted there.
     keyboard->setAttribute(Qt::WA_AcceptTouchEvents);
-    keyboard->installEventFilter(this);
 }
 
 KeyTouch::~KeyTouch() = default;
 
+void KeyTouch::shown()
+{
+    // The window exists by now, and is new after a change of window flags.
+    keyboard->windowHandle()->installEventFilter(this);
+}
+
 bool KeyTouch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != keyboard)
-        return false;
     switch (event->type()) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        // Taken at the keyboard's window, before Qt shares the fingers out among the widgets
+        // under them: there, a receiver that deleted the keyboard in a key press left Qt with
+        // freed widgets, the fingers of one scan came in no particular order, and Qt 6 lost
+        // some that landed on the background. While a popup is open, Qt makes mouse events of
+        // them, which the popup's taps take (see PopupTaps).
+        if (watched != keyboard->windowHandle() || QApplication::activePopupWidget())
+            return false;
         // Accepted whatever happens to the points, so that Qt makes no mouse events of them.
         event->accept();
         touch(static_cast<QTouchEvent *>(event));
         return true;
-    case QEvent::TouchCancel:
-        event->accept();
-        letGoAll();
-        return true;
-    case QEvent::Hide:
-    case QEvent::WindowBlocked:
-        letGoAll();
-        return false;
     default:
         return false;
     }
@@ -145,6 +151,10 @@ void KeyTouch::touch(QTouchEvent *event)
 {
     const quint64 time = event->timestamp();
     modifiers = event->modifiers();
+    if (event->type() == QEvent::TouchCancel) {
+        letGoAll();
+        return;
+    }
     // A copy, as a fired key may run a nested event loop that delivers further touch events;
     // in the order the screen numbered the fingers, which is the order they landed in.
     struct PointChange
@@ -228,9 +238,10 @@ void KeyTouch::land(int id, const QPoint &at, quint64 time)
         press(*finger, widget);
         if (!alive || !(finger = find(id)))
             return;
-        // One that landed in the same scan after it already holds a key: this one comes first.
+        // One that landed in the same scan after it is down already, on a key or not: this one
+        // comes first, and fires as the other's landing would have fired it.
         for (const Finger &other : qAsConst(fingers)) {
-            if (other.onKey && landedAfter(other, *finger)) {
+            if (landedAfter(other, *finger)) {
                 fire(take(id));
                 return;
             }
@@ -397,7 +408,12 @@ KeyTouch::Finger KeyTouch::take(int id)
 
 QWidget *KeyTouch::widgetAt(const QPoint &at) const
 {
-    return keyboard->isVisible() ? keyboard->childAt(keyboard->mapFromGlobal(at)) : nullptr;
+    QWidget *widget
+        = keyboard->isVisible() ? keyboard->childAt(keyboard->mapFromGlobal(at)) : nullptr;
+    // A frame between the keys is the keyboard's background.
+    if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QAbstractSlider *>(widget))
+        return widget;
+    return nullptr;
 }
 
 void KeyTouch::sendMouse(QWidget *widget, QEvent::Type type, const QPoint &local, bool buttonDown)

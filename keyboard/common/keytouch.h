@@ -17,22 +17,29 @@ namespace TapomatInternal {
 // key under it, and the keys fire in the order their fingers landed. A key fires when its
 // finger lifts from it, or as soon as another finger lands or comes onto another key; a finger
 // that slides onto another key types the one it lifts from, one that slides off the keys or is
-// cancelled types nothing. Each key is driven with the mouse events a pointer would give it, so
-// a fired key takes the road of a click and emits pressed(), released(), clicked() and
-// toggled() as a click does; a held key repeats as under a held pointer and keeps its finger
+// cancelled types nothing, and one on the keyboard's background or a frame between keys holds
+// nothing until it comes onto a key. Each key is driven with the mouse events a pointer would
+// give it, so a fired key takes the road of a click and emits pressed(), released(), clicked()
+// and toggled() as a click does; a held key repeats as under a held pointer and keeps its finger
 // within a few pixels of its edges. Latch keys (Shift, Ctrl, Alt, the layout or Caps key, Ins)
-// do not repeat under a finger, so that one held while another finger taps makes a chord. Any
-// other widget of the keyboard (the slider, the keypad check box) gets a finger's events as a
-// pointer's from its landing to its lift.
+// do not repeat under a finger, so that one held while another finger taps makes a chord. The
+// slider and the keypad check box get a finger's events as a pointer's from its landing to its
+// lift. The fingers are taken from the keyboard's window, so that a receiver may delete the
+// keyboard in any key press a finger brings about.
 class KeyTouch : public QObject
 {
     Q_OBJECT
 public:
     // Makes keyboard, a parentless widget with its form set up, take the touch events of its
-    // widgets; mouse and stylus input stay as they are. Every finger is let go without a click
+    // window; mouse and stylus input stay as they are. Every finger is let go without a click
     // when the keyboard is hidden or blocked by a modal window. Owned by keyboard.
     explicit KeyTouch(QWidget *keyboard);
     ~KeyTouch() override;
+
+    // The keyboard's Show (see KeyboardCore).
+    void shown();
+    // Lets go of every finger without a click: the keyboard is hidden or blocked.
+    void letGoAll();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,7 +67,6 @@ private:
     void fireOthers(int id, bool landedBefore);
     void fire(const Finger &finger);
     void letGo(const Finger &finger);
-    void letGoAll();
     static bool landedAfter(const Finger &finger, const Finger &other);
     Finger *find(int id);
     Finger take(int id);

@@ -2,8 +2,6 @@
 #include "keywindow.h"
 
 #include "focustracker.h"
-#include "holdwatch.h"
-#include "popuptaps.h"
 #include "waylandparent.h"
 
 #include <QAbstractButton>
@@ -22,8 +20,8 @@ KeyWindow::KeyWindow(QWidget *keyboard, QWidget *target)
     , lent(false)
     , raisePending(false)
 {
-    // On Wayland a window can neither place itself nor ask to stay on top. Made before this
-    // object's filter goes in, the helper hears of a show after this filter has named the
+    // On Wayland a window can neither place itself nor ask to stay on top. Its filter on the
+    // keyboard goes in before the core's, so it hears of a show after shown() has named the
     // window to stay above.
     if (WaylandParent::isWayland())
         wayland = new WaylandParent(keyboard, [this] {
@@ -39,9 +37,6 @@ KeyWindow::KeyWindow(QWidget *keyboard, QWidget *target)
     const QList<QWidget *> widgets = keyboard->findChildren<QWidget *>();
     for (QWidget *widget : widgets)
         widget->setFocusPolicy(Qt::NoFocus);
-    keyboard->installEventFilter(this);
-    new PopupTaps(keyboard);
-    new HoldWatch(keyboard);
 }
 
 KeyWindow::~KeyWindow() = default;
@@ -59,21 +54,30 @@ void KeyWindow::stopRepeating(QWidget *keyboard)
     }
 }
 
+// The keyboard is blocked when a modal window shows, and when it shows during one; a modal
+// window's Hide comes once it has left the application's list of modal windows.
+void KeyWindow::shown()
+{
+    // Before the window system maps it: that is when X11 window managers read whom a window is
+    // transient for.
+    if (!lent)
+        goHome();
+}
+
+void KeyWindow::hidden()
+{
+    stopRepeating(keyboard);
+}
+
+void KeyWindow::blocked()
+{
+    stopRepeating(keyboard);
+    followTopModal();
+}
+
 bool KeyWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // The keyboard is blocked when a modal window shows, and when it shows during one; a modal
-    // window's Hide comes once it has left the application's list of modal windows.
-    if (watched == keyboard && event->type() == QEvent::Hide) {
-        stopRepeating(keyboard);
-    } else if (watched == keyboard && event->type() == QEvent::WindowBlocked) {
-        stopRepeating(keyboard);
-        followTopModal();
-    } else if (watched == keyboard && event->type() == QEvent::Show) {
-        // Before the window system maps it: that is when X11 window managers read whom a
-        // window is transient for.
-        if (!lent)
-            goHome();
-    } else if (watched == lentTo) {
+    if (watched == lentTo) {
         if (event->type() == QEvent::Hide) {
             followTopModal();
         } else if (raisePending

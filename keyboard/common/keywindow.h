@@ -36,6 +36,11 @@ public:
     // tracker goes back to target's.
     void followFocus(FocusTracker *tracker);
 
+    // The keyboard's Show, Hide and WindowBlocked, as its events come (see KeyboardCore).
+    void shown();
+    void hidden();
+    void blocked();
+
     // Lets go of every key of keyboard that is down, without a click; call it before the
     // keyboard starts a modal loop of its own. A key that is not down is left as it is.
     static void stopRepeating(QWidget *keyboard);

@@ -30,7 +30,6 @@ PopupTaps::PopupTaps(QWidget *keyboard)
     // system hands the keyboard's window its own events (no grab, as on the frame buffer), a
     // tap may come before that sign: the keyboard's window is watched for them all the time.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &PopupTaps::follow);
-    keyboard->installEventFilter(this);
 }
 
 PopupTaps::~PopupTaps()
@@ -66,17 +65,16 @@ bool PopupTaps::onKeyboard(const QPoint &global) const
     return true;
 }
 
+void PopupTaps::shown()
+{
+    // The window exists by now, and is new after a change of window flags; a keyboard may also
+    // be shown while a popup is open already.
+    keyboard->windowHandle()->installEventFilter(this);
+    follow();
+}
+
 bool PopupTaps::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == keyboard) {
-        // The window exists by now, and is new after a change of window flags; a keyboard may
-        // also be shown while a popup is open already.
-        if (event->type() == QEvent::Show) {
-            keyboard->windowHandle()->installEventFilter(this);
-            follow();
-        }
-        return false;
-    }
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
         && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)

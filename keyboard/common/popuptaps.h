@@ -25,6 +25,9 @@ public:
     explicit PopupTaps(QWidget *keyboard);
     ~PopupTaps() override;
 
+    // The keyboard's Show (see KeyboardCore).
+    void shown();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

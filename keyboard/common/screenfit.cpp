@@ -55,7 +55,6 @@ ScreenFit::ScreenFit(QWidget *keyboard, LabelSets *labels, QWidget *keypad)
     , fitting(false)
     , applied(0)
 {
-    keyboard->installEventFilter(this);
     if (keypad) {
         keypad->installEventFilter(this);
         keypadHidden = keypad->isHidden();
@@ -152,7 +151,7 @@ void ScreenFit::follow(QScreen *now)
         disconnect(screen, nullptr, this, nullptr);
     screen = now;
     if (screen)
-        connect(screen, &QScreen::availableGeometryChanged, this, &ScreenFit::refit);
+        connect(screen, &QScreen::availableGeometryChanged, this, [this] { fit(false); });
 }
 
 void ScreenFit::record()
@@ -203,6 +202,11 @@ void ScreenFit::apply(int to, bool again)
 
 void ScreenFit::refit()
 {
+    fit(true);
+}
+
+void ScreenFit::fit(bool own)
+{
     if (fitting)
         return;
     fitting = true;
@@ -250,13 +254,15 @@ void ScreenFit::refit()
     }
     if (step == 0)
         shrunk.clear();
-    if (applied != appliedBefore) {
+    // The keyboard opens at its smallest size, and keeps it at every scale, with its keypad
+    // shown or hidden and after a new font; a size the host gave it stays while it fits.
+    const bool resize = step != before || own || !fits(space, keyboard->size());
+    if (applied != appliedBefore || resize) {
         // The nested layouts remember the last size tried until their next pass.
         const QSize smallest = need();
         if (QLayout *layout = keyboard->layout())
             layout->activate();
-        // The keyboard opens at its smallest size, and keeps it at every scale.
-        if (step != before)
+        if (resize)
             keyboard->resize(smallest);
         if (!laidOut.isEmpty())
             laidOut = keyboard->size();
@@ -271,7 +277,7 @@ void ScreenFit::check()
     follow(keyboard->screen());
     const QSize space = room();
     if (!fits(space, keyboard->minimumSizeHint()) || (space != fittedRoom && step > 0))
-        refit();
+        fit(false);
     else
         fittedRoom = space;
 }
@@ -286,39 +292,36 @@ void ScreenFit::screenChanged()
         labels->fitKeySizes();
     if (resolution || keyboard->screen() != screen) {
         follow(keyboard->screen());
-        refit();
+        fit(false);
     }
+}
+
+void ScreenFit::keyboardShown()
+{
+    // Laid out early, a keyboard whose keys took less room before its first show still opens at
+    // its smallest size, unless the host has sized it.
+    if (!laidOut.isEmpty() && keyboard->size() == laidOut && keyboard->minimumSizeHint() != laidOut)
+        keyboard->resize(keyboard->minimumSizeHint());
+    laidOut = QSize();
+    check();
+}
+
+void ScreenFit::keyboardMoved()
+{
+    check();
+}
+
+void ScreenFit::keyboardChangedScreen()
+{
+    // The keys take the new screen's resolution once the event has gone through.
+    QMetaObject::invokeMethod(this, &ScreenFit::screenChanged, Qt::QueuedConnection);
 }
 
 bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == keyboard) {
-        switch (event->type()) {
-        case QEvent::ScreenChangeInternal:
-            // The keys take the new screen's resolution once the filters have run.
-            QMetaObject::invokeMethod(this, &ScreenFit::screenChanged, Qt::QueuedConnection);
-            break;
-        case QEvent::Show:
-            // Laid out early, a keyboard whose keys took less room before its first show still
-            // opens at its smallest size, unless the host has sized it.
-            if (!laidOut.isEmpty() && keyboard->size() == laidOut
-                && keyboard->minimumSizeHint() != laidOut)
-                keyboard->resize(keyboard->minimumSizeHint());
-            laidOut = QSize();
-            check();
-            break;
-        case QEvent::Move:
-            // Only once the platform has reported the move: a window resized before that goes
-            // back to where it was. A hidden keyboard is checked when it shows.
-            if (event->spontaneous())
-                check();
-            break;
-        default:
-            break;
-        }
-    } else if (watched == keypad
-               && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
-               && keypad->isHidden() != keypadHidden) {
+    if (watched == keypad
+        && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        && keypad->isHidden() != keypadHidden) {
         // A frame never hidden is shown along with the keyboard, which changes nothing.
         keypadHidden = keypad->isHidden();
         refit();

@@ -49,8 +49,14 @@ public:
     bool smallest() const;
     // The font widget has at the keyboard's own size: the one it has now, unless this shrank it.
     QFont naturalFont(const QWidget *widget) const;
-    // Fits again; a widget whose font someone else has changed meanwhile keeps the new font as
-    // its own size. Call after giving the keys a new font.
+    // The keyboard's Show, its Move once the platform has reported it, and its screen change
+    // (see KeyboardCore).
+    void keyboardShown();
+    void keyboardMoved();
+    void keyboardChangedScreen();
+
+    // Fits again, at the keyboard's smallest size; a widget whose font someone else has changed
+    // meanwhile keeps the new font as its own size. Call after giving the keys a new font.
     void refit();
 
 protected:
@@ -74,6 +80,9 @@ private:
     int lastStep() const;
     void apply(int step, bool again = false);
     void check();
+    // Fits again; the keyboard takes its smallest size when the scale changes, when it does not
+    // fit, and with own, for a change of its own (the keypad, a font).
+    void fit(bool own);
     void screenChanged();
 
     QWidget *keyboard;

@@ -2,6 +2,7 @@
 #include "tapomat.h"
 
 #include "keyboardcore.h"
+#include "keyboardlog.h"
 #include "keywindow.h"
 #include "labelsets.h"
 #include "screenfit.h"
@@ -143,9 +144,9 @@ void Tapomat::setLayouts(const QStringList &layouts)
 {
     const QString why = checkLayouts(layouts);
     if (!why.isEmpty()) {
-        qWarning("Tapomat::setLayouts: refusing \"%s\": %s; keeping \"%s\"",
-                 qPrintable(layouts.join(QLatin1Char(','))), qPrintable(why),
-                 qPrintable(this->layouts().join(QLatin1Char(','))));
+        qCWarning(keyboardLog, "Tapomat::setLayouts: refusing \"%s\": %s; keeping \"%s\"",
+                  qPrintable(layouts.join(QLatin1Char(','))), qPrintable(why),
+                  qPrintable(this->layouts().join(QLatin1Char(','))));
         return;
     }
     if (layouts == this->layouts())

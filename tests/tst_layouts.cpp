@@ -9,6 +9,7 @@
 #include "touchscreen.h"
 
 #include <QFrame>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -33,6 +34,7 @@ private slots:
     void backToTheDefault();
     void refused_data();
     void refused();
+    void refusalSilencedByLoggingRules();
     void alternates_data();
     void alternates();
 
@@ -491,6 +493,22 @@ void tst_Layouts::refused()
     QCOMPARE(keyboard->layouts(), before);
     QCOMPARE(keyboard->currentLayout(), QStringLiteral("us"));
     QCOMPARE(label(QStringLiteral("btnQ")) + label(QStringLiteral("btnCaps")), shown);
+}
+
+// The warning goes through the category tapomat.keyboard, which QT_LOGGING_RULES can silence.
+static int messagesSeen = 0;
+
+void tst_Layouts::refusalSilencedByLoggingRules()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("tapomat.keyboard.warning=false"));
+    messagesSeen = 0;
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &) { ++messagesSeen; });
+    keyboard->setLayouts({ QStringLiteral("xx") });
+    qInstallMessageHandler(before);
+    QLoggingCategory::setFilterRules(QString());
+    QCOMPARE(messagesSeen, 0);
+    QCOMPARE(keyboard->layouts(), QStringList({ QStringLiteral("us"), QStringLiteral("ru") }));
 }
 
 void tst_Layouts::alternates_data()

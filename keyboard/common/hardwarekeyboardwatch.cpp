@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "hardwarekeyboardwatch.h"
 
+#include "keyboardlog.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QMutex>
 #include <QSocketNotifier>
 
@@ -64,8 +65,6 @@ int hexDigit(char c)
 } // namespace
 
 namespace TapomatInternal {
-
-Q_LOGGING_CATEGORY(keyboardLog, "tapomat.keyboard")
 
 bool hasTypingKeys(const QByteArray &capabilities)
 {

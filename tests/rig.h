@@ -150,6 +150,37 @@ inline bool makeActive(QWidget *window)
     return QApplication::activeWindow() == window;
 }
 
+// Runs act when watched gets an event of type, as a host's event filter would: at every such
+// event, or, with once, at the first one after armed is set, which then falls back to false.
+class EventHook : public QObject
+{
+public:
+    EventHook(QObject *watched, QEvent::Type type, std::function<void()> act, bool once = false)
+        : armed(!once)
+        , once(once)
+        , type(type)
+        , act(std::move(act))
+    {
+        watched->installEventFilter(this);
+    }
+    bool armed;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (armed && event->type() == type) {
+            armed = !once;
+            act();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const bool once;
+    QEvent::Type type;
+    std::function<void()> act;
+};
+
 // Owns a QObject as std::unique_ptr does, but lets anything else delete it first: a receiver
 // that destroys the keyboard, a test that destroys the host.
 template<class T> class Owned

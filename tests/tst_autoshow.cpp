@@ -238,30 +238,6 @@ bool setOffscreenScreens(const QList<QRect> &screens, QJsonObject *previous = nu
 }
 #endif
 
-// Runs act whenever watched gets an event of type, as a host's event filter would.
-class EventHook : public QObject
-{
-public:
-    EventHook(QObject *watched, QEvent::Type type, std::function<void()> act)
-        : type(type)
-        , act(std::move(act))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == type)
-            act();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QEvent::Type type;
-    std::function<void()> act;
-};
-
 } // namespace
 
 // TapomatAutoShow: the keyboard shows while a text field has the focus, hides otherwise, and

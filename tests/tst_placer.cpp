@@ -22,34 +22,6 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-// Runs act at the first event of type that watched gets once armed, as a host's event filter
-// would.
-class EventHook : public QObject
-{
-public:
-    EventHook(QObject *watched, QEvent::Type type, std::function<void()> act)
-        : type(type)
-        , act(std::move(act))
-    {
-        watched->installEventFilter(this);
-    }
-    bool armed = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (armed && event->type() == type) {
-            armed = false;
-            act();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QEvent::Type type;
-    std::function<void()> act;
-};
-
 // Gives screen a new free area, as its platform reports one.
 void setFreeArea(QScreen *screen, const QRect &area)
 {
@@ -190,7 +162,7 @@ void tst_Placer::hostDeletesInsideAMove()
         });
         dialog.exec();
     };
-    EventHook hook(plain.keyboard.get(), QEvent::Move, hostCode);
+    EventHook hook(plain.keyboard.get(), QEvent::Move, hostCode, true);
     bool signalArmed = fromSignal;
     QObject::connect(placer, &TapomatPlacer::aboutToPlace, [&] {
         if (signalArmed) {
